@@ -1,0 +1,104 @@
+#include "content/layout/stage_layout.h"
+
+#include <string>
+#include <vector>
+
+#include "content/layout/board_geometry.h"
+#include "content/layout/layout_builder.h"
+#include "content/layout/screen_layout.h"
+#include "core/board/pieces.h"
+
+namespace gt {
+namespace {
+
+using namespace geometry;
+
+// A tile with its gears. Its origin is the tile's centre, where a cell's x, y puts it.
+void addTile(LayoutBuilder& b, std::string_view name, int kind) {
+    b.add(name, "", kHiddenX, cellY(1), centred(kTile, kTile));
+    b.decoration("hit", name, 0, 0, centred(2 * kHitHalf, 2 * kHitHalf));
+    const double teeth = kSmallRadius * 1.25;
+    if (kind == BIG) {
+        b.decoration("yellowLarge_mc", name, 0, 0, centred(2 * kBigRadius, 2 * kBigRadius));
+        return;
+    }
+    auto at = [](Edge e) -> Point {
+        switch (e) {
+            case Edge::Up:
+                return {0, -kSmallOffset};
+            case Edge::Down:
+                return {0, kSmallOffset};
+            case Edge::Left:
+                return {-kSmallOffset, 0};
+            case Edge::Right:
+                return {kSmallOffset, 0};
+        }
+        return {};
+    };
+    for (Edge e : {Edge::Up, Edge::Down, Edge::Left, Edge::Right}) {
+        const Gear g = gearOn(kind, e);
+        if (g == Gear::None) continue;
+        const Point p = at(e);
+        b.decoration(g == Gear::First ? "blueSmallDown_mc" : "blueSmallLeft_mc", name, p.x, p.y,
+                     centred(2 * teeth, 2 * teeth));
+    }
+}
+
+std::vector<ClipLayout> build() {
+    LayoutBuilder b;
+    const Rect fullStage{0, 0, kStageWidth, kStageHeight};
+
+    // Back to front.
+    b.decoration("animation_mc", "", 0, 0, fullStage, kAnimationFrames);
+
+    for (int cell = 1; cell <= 12; ++cell) {
+        const std::string name = "cell" + std::to_string(cell);
+        if (cell <= 9) {
+            b.add(name, "", cellX(cell), cellY(cell), centred(kTile, kTile), 2);
+        } else {
+            // Cells 10 to 12 belong to no behaviour; they wait off the stage.
+            b.decoration(name, "", kHiddenX, 0, centred(kTile, kTile), 2);
+        }
+    }
+
+    b.decoration("redLarge_mc", "", kDriveX, kDriveY, centred(2 * kBigRadius, 2 * kBigRadius));
+    b.decoration("arrows_mc", "redLarge_mc", 0, 0, centred(2 * kBigRadius, 2 * kBigRadius), 2);
+
+    // The output machinery stands where cell 3 would be.
+    b.decoration("end_mc", "", cellX(3), cellY(3), centred(kTile, kTile));
+    b.decoration("rope_mc", "end_mc", 0, -kTile, Rect{-30, -140, 60, 280}, kCharacterFrames);
+    b.decoration("female_mc", "end_mc", 0, -kTile, Rect{-50, -60, 100, 160}, kCharacterFrames);
+    b.decoration("femaleEmotion_mc", "end_mc/female_mc", 0, -30, centred(60, 60), 420);
+    b.decoration("boom_mc", "end_mc/female_mc", 0, 0, centred(160, 160), 40);
+    b.decoration("greenSmall_mc", "end_mc", kOutputX - cellX(3), kOutputY - cellY(3),
+                 centred(2.5 * kSmallRadius, 2.5 * kSmallRadius));
+
+    for (const PieceInfo& p : kPieces) addTile(b, p.name, p.kind);
+    for (std::string_view name : kSpareTiles) addTile(b, name, spareTileKind(name));
+    // Clips of the original catalogue that no behaviour uses.
+    for (std::string_view name :
+         {"BL01_mc", "Blank01_mc", "Blank02_mc", "Blank03_mc", "Blank04_mc"}) {
+        b.decoration(name, "", kHiddenX, 0, centred(kTile, kTile));
+    }
+
+    addHud(b);
+    addOverlays(b);
+    // Lies in front of the board during an outcome sequence and takes its presses.
+    b.add("block_mc", "", 1500, 0, fullStage);
+    addScreens(b);
+
+    for (std::string_view fx : {"clickSound_mc", "cogSound_mc", "cogSoundNo_mc", "ropeSound_mc",
+                                "winSound_mc", "loseSound_mc"}) {
+        b.decoration(fx, "", 0, 0, Rect{}, kEffectFrames);
+    }
+    return b.take();
+}
+
+}  // namespace
+
+std::span<const ClipLayout> stageLayout() {
+    static const std::vector<ClipLayout> layout = build();
+    return layout;
+}
+
+}  // namespace gt

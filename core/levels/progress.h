@@ -1,0 +1,52 @@
+#pragma once
+// The player's progress: one status per level and the hints left, what a fresh install starts
+// with, and the store that keeps it between runs.
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+namespace gt {
+
+inline constexpr int kLevelCount = 54;
+
+// The store is opened once at start-up under this name; desktop keeps it as <name>.json.
+inline constexpr std::string_view kStoreName = "zynhutei88";
+
+// Level statuses as stored. 3..5 are "finished with 1..3 hearts".
+inline constexpr int kStatusLocked = 1;
+inline constexpr int kStatusOpen = 2;
+inline constexpr int kStatusThreeHearts = 5;
+
+inline constexpr int kFirstRunHints = 3;
+
+struct Progress {
+    // Index n is the status of level n. Index 0 is unused: always written as 2, never read.
+    std::array<int, kLevelCount + 1> stats;
+    int hints;
+
+    bool operator==(const Progress&) const = default;
+};
+
+// Level 1 open, every other level locked, three hints.
+Progress firstRunProgress();
+
+// Hearts earned over levels 1..54: status - 2 for each level above locked, so 0..162.
+int heartsTotal(const Progress& progress);
+
+// Receives one human-readable line per event worth telling the player or a bug report about.
+using LogSink = std::function<void(std::string_view line)>;
+
+class ProgressStore {
+  public:
+    virtual ~ProgressStore() = default;
+
+    // The record as stored, or std::nullopt when the store holds no data yet.
+    virtual std::optional<Progress> open() = 0;
+
+    // Writes to disk; the game ignores the result; failures are logged by the store.
+    virtual bool flush(const Progress& progress) = 0;
+};
+
+}  // namespace gt

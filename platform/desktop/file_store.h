@@ -1,0 +1,56 @@
+#pragma once
+// Desktop progress store: one JSON file, replaced atomically on every flush, and moved aside
+// rather than lost when it cannot be read.
+
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "core/levels/progress.h"
+
+namespace gt {
+
+class FileStore : public ProgressStore {
+  public:
+    // Supplies the time stamped into the name of a file moved aside; tests fix it.
+    using Clock = std::function<std::time_t()>;
+
+    // Keeps <directory>/zynhutei88.json. Nothing is touched until open() or flush().
+    FileStore(std::filesystem::path directory, LogSink log, Clock clock = {});
+
+    // No file or an empty file: std::nullopt, nothing logged. A file that cannot be read or
+    // parsed is renamed to <file>.broken-YYYYMMDD-HHMMSS[-N] and std::nullopt returned. A
+    // damaged record comes back repaired, each repair logged.
+    std::optional<Progress> open() override;
+
+    // Temporary file, fsync, rename over the old file, fsync of the directory. On failure the
+    // old file is left as it was, one line is logged and false returned. Never throws.
+    bool flush(const Progress& progress) override;
+
+    const std::filesystem::path& path() const { return file_; }
+
+  private:
+    enum class Read { Ok, Missing, Failed };
+
+    Read readFile(std::string& bytes, std::string& reason) const;
+    void moveAside(const std::string& reason);
+    bool tryMoveAside(std::filesystem::path& aside, int& err) const;
+    bool write(const Progress& progress);
+    void say(const std::string& line) const;
+
+    std::filesystem::path dir_;
+    std::filesystem::path file_;
+    LogSink log_;
+    Clock clock_;
+    // Set when a file that could not be read is still in place: flush must move it aside
+    // before writing, never replace the only copy.
+    bool brokenInPlace_ = false;
+};
+
+// Where the game keeps its data: $GEARTRAIN_DATA_DIR, else $XDG_DATA_HOME/geartrain, else
+// $HOME/.local/share/geartrain. Empty or relative XDG_DATA_HOME values are ignored, as the XDG
+// base directory rules say. Without a home directory the result is empty.
+std::filesystem::path dataDirectory();
+
+}  // namespace gt
