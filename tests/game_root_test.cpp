@@ -332,10 +332,15 @@ TEST_F(Board, WinningSequenceStopsTheGearsThenCompletesTheLevel) {
     EXPECT_EQ(angle(g.clips.redLarge_mc), before - 1);
     EXPECT_EQ(g.stage.currentFrame(g.clips.female_mc), 200) << "the character rests at 200";
 
+    g.moves = 2;  // par 3: a shortest win, three hearts
     g.stage.advanceFrames(569 - 211 - 100 - 1);
-    EXPECT_TRUE(g.handOvers.empty() || g.handOvers.back() != "jumpToLevels");
-    g.stage.advanceFrames(1);  // animation_mc shows 2129
-    EXPECT_EQ(g.handOvers, (Strings{"unlockLevel", "jumpToLevels"}));
+    EXPECT_EQ(g.status(1), 2);
+    EXPECT_NE(g.stage.x(g.clips.score.clip), 0);
+    g.stage.advanceFrames(1);  // animation_mc shows 2129: the level is completed
+    EXPECT_EQ(g.status(1), 5);
+    EXPECT_EQ(g.status(2), 2);
+    EXPECT_EQ(g.stage.x(g.clips.score.clip), 0);
+    EXPECT_EQ(g.stage.x(g.clips.block_mc), 1500);
     EXPECT_FALSE(g.stage.listening(Event::Tick, g.stage.root(), handlers::update));
     EXPECT_EQ(g.stage.currentFrame(g.clips.rope_mc), 1);
     EXPECT_EQ(g.stage.currentFrame(g.clips.animation_mc), 1);
@@ -369,9 +374,10 @@ TEST_F(Board, LosingSequenceRestartsAtTheCharactersLastFrame) {
         r.stage.advanceFrames(1);  // female_mc shows 303
         EXPECT_EQ(r.stage.currentFrame(r.clips.boom_mc), 2);
         r.stage.advanceFrames(40);
-        EXPECT_TRUE(r.handOvers.empty() || r.handOvers.back() != "restartGame");
-        r.stage.advanceFrames(1);  // 344
-        EXPECT_EQ(r.handOvers.back(), "restartGame");
+        EXPECT_FALSE(r.restart);
+        r.stage.advanceFrames(1);  // 344: the level starts again
+        EXPECT_TRUE(r.restart);
+        EXPECT_EQ(r.handOvers.back(), "trackScreenView Level 001");
         EXPECT_EQ(r.greenSmall_mcrotate, 0);
         EXPECT_EQ(r.stage.currentFrame(r.clips.female_mc), 1);
     }

@@ -27,7 +27,7 @@
 #include "core/levels/progress.h"
 #include "core/levels/progress_json.h"
 #include "platform/desktop/file_store.h"
-#include "tests/support/memory_store.h"
+#include "core/levels/memory_store.h"
 
 namespace gt {
 namespace {

@@ -1,64 +1,49 @@
 #include "core/board/game_root.h"
 
-#include <cmath>
-#include <stdexcept>
 #include <string>
 
 #include "content/layout/board_geometry.h"
 #include "content/layout/stage_layout.h"
 
 namespace gt {
-namespace {
-
-ClipId must(const Stage& stage, std::string_view path) {
-    const ClipId id = stage.find(path);
-    if (id == kNoClip) throw std::logic_error("stage layout lacks " + std::string(path));
-    return id;
+GameRoot::GameRoot(ProgressStore* store)
+    : stage(stageLayout()), clips(resolveClips(stage)), store_(store ? store : &ownStore_) {
+    bindFrameActions();
 }
 
-}  // namespace
-
-GameRoot::GameRoot() : stage(stageLayout()) {
-    resolveClips();
-    bindCharacterFrames();
-}
-
-void GameRoot::resolveClips() {
-    for (int cell : kPlayableCells) clips.cell[cell] = must(stage, "cell" + std::to_string(cell));
-    for (int p = 0; p < kGearPieces; ++p) {
-        const ClipId c = must(stage, kPieces[p].name);
-        clips.piece[p] = c;
-        clips.hit[p] = must(stage, std::string(kPieces[p].name) + "/hit");
-        if (kPieces[p].kind == BIG) {
-            clips.firstGear[p] = stage.child(c, "yellowLarge_mc");
-            clips.secondGear[p] = kNoClip;
-        } else {
-            clips.firstGear[p] = stage.child(c, "blueSmallDown_mc");
-            clips.secondGear[p] = stage.child(c, "blueSmallLeft_mc");
-        }
-    }
-    for (std::size_t s = 0; s < kSpareTiles.size(); ++s) {
-        clips.spareTile[s] = must(stage, kSpareTiles[s]);
-    }
-    clips.redLarge_mc = must(stage, "redLarge_mc");
-    clips.arrows_mc = must(stage, "redLarge_mc/arrows_mc");
-    clips.end_mc = must(stage, "end_mc");
-    clips.greenSmall_mc = must(stage, "end_mc/greenSmall_mc");
-    clips.rope_mc = must(stage, "end_mc/rope_mc");
-    clips.female_mc = must(stage, "end_mc/female_mc");
-    clips.femaleEmotion_mc = must(stage, "end_mc/female_mc/femaleEmotion_mc");
-    clips.boom_mc = must(stage, "end_mc/female_mc/boom_mc");
-    clips.animation_mc = must(stage, "animation_mc");
-    clips.block_mc = must(stage, "block_mc");
-    clips.ropeSound_mc = must(stage, "ropeSound_mc");
-    clips.loseSound_mc = must(stage, "loseSound_mc");
-}
-
-// The character stops at the ends of its runs and sets off the boom on the way down.
-void GameRoot::bindCharacterFrames() {
+void GameRoot::bindFrameActions() {
+    // The character stops at the ends of its runs and sets off the boom on the way down.
     const ClipId f = clips.female_mc;
     for (int frame : {1, 200, 344}) stage.setFrameAction(f, frame, [this, f] { stage.stop(f); });
     stage.setFrameAction(f, 303, [this] { stage.gotoAndPlay(clips.boom_mc, 2); });
+    // A fade rests on frame 1 and steps out of the way once it has run.
+    for (ClipId fade : {clips.black_mc, clips.white_mc}) {
+        stage.setFrameAction(fade, 1, [this, fade] { stage.stop(fade); });
+        stage.setFrameAction(fade, 6, [this, fade] {
+            stage.stop(fade);
+            stage.setX(fade, 1500);
+        });
+    }
+    bindStoryFrames();
+}
+
+void GameRoot::openStore() {
+    if (std::optional<Progress> stored = store_->open()) {
+        savegame = *stored;
+    } else {
+        savegame = firstRunProgress();
+    }
+    stage.setText(clips.hints_txt, std::to_string(savegame.hints));
+}
+
+void GameRoot::writeStore() {
+    store_->flush(savegame);
+}
+
+// Nothing else writes on the desktop when the program ends: a hint taken or a reset made since
+// the last completion would be lost.
+void GameRoot::handleQuit() {
+    writeStore();
 }
 
 std::string_view GameRoot::contentCell(int cell) const {
@@ -134,34 +119,18 @@ void GameRoot::refreshAd() {
 void GameRoot::showSmartBanner() {
     handOvers.emplace_back("showSmartBanner");
 }
+void GameRoot::destroyAd() {
+    handOvers.emplace_back("destroyAd");
+}
+void GameRoot::showInterstitialAd() {
+    handOvers.emplace_back("showInterstitialAd");
+}
+void GameRoot::trackScreenView(std::string_view screenName) {
+    handOvers.emplace_back("trackScreenView " + std::string(screenName));
+}
 
 void GameRoot::playEffect(ClipId effect) {
     if (!effectMute) stage.gotoAndPlay(effect, 2);
-}
-
-void GameRoot::unlockLevel() {
-    handOvers.emplace_back("unlockLevel");
-}
-
-// The score screen takes over: the level stops and the blocker steps aside.
-void GameRoot::jumpToLevels() {
-    handOvers.emplace_back("jumpToLevels");
-    stage.setX(clips.block_mc, 1500);
-    unregisterUpdate();
-}
-
-// The level starts again with the board as it stands; the level start itself comes with the
-// level catalogue.
-void GameRoot::restartGame() {
-    handOvers.emplace_back("restartGame");
-    restart = true;
-    stage.setX(clips.block_mc, 1500);
-    moves = 0;
-    stage.gotoAndPlay(clips.animation_mc, 1);
-    stage.gotoAndStop(clips.rope_mc, 1);
-    stage.gotoAndStop(clips.female_mc, 1);
-    board.jammed = false;
-    greenSmall_mcrotate = 0;
 }
 
 }  // namespace gt

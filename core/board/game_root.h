@@ -8,8 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/board/clips.h"
 #include "core/board/gear_board.h"
 #include "core/board/walk.h"
+#include "core/levels/memory_store.h"
+#include "core/levels/progress.h"
 #include "core/runtime/stage.h"
 
 namespace gt {
@@ -18,31 +21,33 @@ namespace gt {
 namespace handlers {
 inline constexpr std::string_view update = "update";
 inline constexpr std::string_view mouse_up = "mouse_up";
+inline constexpr std::string_view mouse_move = "mouse_move";
+inline constexpr std::string_view checkMoves = "checkMoves";
+inline constexpr std::string_view hintsClicked = "hintsClicked";
+inline constexpr std::string_view restartClicked = "restartClicked";
+inline constexpr std::string_view levelSelectClicked = "levelSelectClicked";
+inline constexpr std::string_view nextLevelClicked = "nextLevelClicked";
+inline constexpr std::string_view restartLevelClicked = "restartLevelClicked";
+inline constexpr std::string_view playClicked = "playClicked";
+inline constexpr std::string_view onSwipe = "onSwipe";
+inline constexpr std::string_view nextClicked = "nextClicked";
+inline constexpr std::string_view backClicked = "backClicked";
+inline constexpr std::string_view purchaseClosed = "purchaseClosed";
+// The level entry of button n: callLevel01, then callLevel2 ... callLevel54.
+std::string_view levelEntry(int level);
+// The press handler of a movable piece: DR01Down for DR01_mc.
+std::string_view pieceDown(PieceId piece);
 }  // namespace handlers
-
-// Clips that the board's logic moves, resolved once at start-up.
-struct BoardClips {
-    std::array<ClipId, 10> cell{};  // cell1 ... cell9; index 0 and 3 unused
-    std::array<ClipId, kGearPieces> piece{};
-    std::array<ClipId, kGearPieces> hit{};
-    std::array<ClipId, kGearPieces> firstGear{};   // blueSmallDown_mc, or yellowLarge_mc
-    std::array<ClipId, kGearPieces> secondGear{};  // blueSmallLeft_mc; kNoClip for big gears
-    std::array<ClipId, 10> spareTile{};
-    ClipId redLarge_mc = kNoClip, arrows_mc = kNoClip;
-    ClipId end_mc = kNoClip, greenSmall_mc = kNoClip, rope_mc = kNoClip;
-    ClipId female_mc = kNoClip, femaleEmotion_mc = kNoClip, boom_mc = kNoClip;
-    ClipId animation_mc = kNoClip, block_mc = kNoClip;
-    ClipId ropeSound_mc = kNoClip, loseSound_mc = kNoClip;
-};
 
 class GameRoot {
   public:
-    GameRoot();
+    // Without a store the progress lives in memory only.
+    explicit GameRoot(ProgressStore* store = nullptr);
     GameRoot(const GameRoot&) = delete;
     GameRoot& operator=(const GameRoot&) = delete;
 
     Stage stage;
-    BoardClips clips;
+    Clips clips;
 
     // --- game state ---------------------------------------------------------------------
     int levelNumber = 1;
@@ -63,6 +68,14 @@ class GameRoot {
     PieceId thisMovie = kNoPiece;  // the piece being dragged
     int currentCell = 0;
     double xPos = 0, yPos = 0;
+    static constexpr double alignY = 61.15;  // y of every full screen while it is shown
+
+    // --- progress -------------------------------------------------------------------------
+    Progress savegame = firstRunProgress();  // the store's data in memory
+    void openStore();
+    void writeStore();
+    int hearts() const { return heartsTotal(savegame); }
+    int& status(int level) { return savegame.stats[level]; }
 
     bool isEmpty(int cell) const { return board.isEmpty(cell); }
     std::string_view contentCell(int cell) const;  // the piece's name, "" for none
@@ -81,22 +94,79 @@ class GameRoot {
     void registerUpdate();
     void unregisterUpdate();
 
-    // --- hand-overs to the rest of the game -------------------------------------------------
+    // --- dragging and the move budget -------------------------------------------------------
+    void registerPressHandlers();
+    void pieceDown(PieceId p);
+    void addEvents();
+    void removeEvents();
+    void mouse_move();
+    void mouse_up();
+    void listenForDrops();
+    void checkMoves();
+    // Hearts that a win in `m` moves earns under the par and threshold: 0 to 3.
+    static int rating(int m, int two, int one);
+
+    // --- levels ---------------------------------------------------------------------------
+    void levelStart(int n);  // the level start routines level1 ... level54
+    void callLevel(int n);   // the level entries callLevel01, callLevel2 ... callLevel54
+    void unlockLevel();
+    void putMin();
+    void unlock(int level);
+    void levelStatus();
+    void addListeners();
+    void removeListeners();
+    void hintsClicked();
+
+    // --- screens ----------------------------------------------------------------------------
+    void startUp();
+    void show(ClipId screen);      // x 0, y alignY, to the front
+    void showPanel(ClipId panel);  // x 0, to the front
+    void blackFade();
+    void whiteFade();
+    void clickSound() { playEffect(clips.clickSound_mc); }
+    void playClicked();
+    void enterLevelSelect();
+    void nextClicked();
+    void backClicked();
+    void onSwipe(int offsetX);
+    void levelSelectClicked();
+    void jumpToLevels();
+    void nextLevelClicked();
+    void restartClicked();
+    void restartGame();
+    void restartLevelClicked();
+    void handleQuit();
+    void page01Clicked();
+    void page02Clicked();
+    void page03Clicked();
+    void page04Clicked();
+    void page05Clicked();
+    void page06Clicked();
+
+    // --- hand-overs to the services ---------------------------------------------------------
     void refreshAd();
     void showSmartBanner();
+    void destroyAd();
+    void showInterstitialAd();
+    void trackScreenView(std::string_view screenName);
     void playEffect(ClipId effect);
-    void unlockLevel();
-    void jumpToLevels();
-    void restartGame();
 
     // What the hand-overs were asked to do, in order; read by tests.
     std::vector<std::string> handOvers;
     int evaluations = 0;  // evaluations that ran past the budget guard, for tests
 
   private:
-    void resolveClips();
-    void bindCharacterFrames();
+    void bindFrameActions();
+    void bindStoryFrames();
     void placePiece(int cell, PieceId p, bool glide);
+    void restartSteps(bool clearBoard);
+    void nextPage();
+    void previousPage();
+    void onClick(ClipId button, std::string_view name, void (GameRoot::*handler)());
+    void showMovesLeft();
+
+    MemoryStore ownStore_;
+    ProgressStore* store_;
 };
 
 }  // namespace gt

@@ -5,25 +5,15 @@
 namespace gt {
 namespace {
 
-bool isRed(PieceId p) { return p != kNoPiece && !kPieces[p].movable; }
-
-// The start as the player sees it: pieces of a kind look alike, red gears unlike yellow ones.
-std::string lookOf(const Cells& cells) {
-    std::string look;
-    for (int c : kPlayableCells) {
-        const PieceId p = cells[c];
-        if (!look.empty()) look += ' ';
-        look += p == kNoPiece ? "." : isRed(p) ? "RED" : std::string(kindLabel(kPieces[p].kind));
-    }
-    return look;
+bool isRed(PieceId p) {
+    return p != kNoPiece && !kPieces[p].movable;
 }
 
-std::string levelName(int level) { return "level " + std::to_string(level); }
+std::string levelName(int level) {
+    return "level " + std::to_string(level);
+}
 
 }  // namespace
-
-Cells cellsOf(const LevelLayout& level) { return level.cell; }
-Cells cellsOf(const HintLayout& hint) { return hint.cell; }
 
 std::optional<Drop> winningDrop(const Cells& cells, bool orient) {
     for (const Drop& d : legalDrops(cells)) {
@@ -35,13 +25,23 @@ std::optional<Drop> winningDrop(const Cells& cells, bool orient) {
 std::vector<std::string> hintFaults(int level, const HintLayout& hint, bool orient) {
     std::vector<std::string> faults;
     const std::string of = levelName(level) + "'s hint ";
-    const Verdict v = judge(cellsOf(hint), orient);
+    const Verdict v = judge(hint.cell, orient);
     if (v != Verdict::Open) {
         faults.push_back(of + "is decided already: a " + (v == Verdict::Win ? "win" : "loss"));
-    } else if (!winningDrop(cellsOf(hint), orient)) {
+    } else if (!winningDrop(hint.cell, orient)) {
         faults.push_back(of + "is not one drop from a win");
     }
     return faults;
+}
+
+std::string lookOf(const Cells& cells) {
+    std::string look;
+    for (int c : kPlayableCells) {
+        const PieceId p = cells[c];
+        if (!look.empty()) look += ' ';
+        look += p == kNoPiece ? "." : isRed(p) ? "RED" : std::string(kindLabel(kPieces[p].kind));
+    }
+    return look;
 }
 
 std::string describeDrop(const Drop& drop) {
@@ -61,7 +61,7 @@ Proof proveLevelTables(const LevelTables& tables) {
     for (int level = 1; level <= kLevelCount; ++level) {
         const LevelLayout& layout = tables.levels[level];
         if (layout.two == 0) continue;  // the parser has said why
-        const Cells start = cellsOf(layout);
+        const Cells start = layout.cell;
         const std::string name = levelName(level);
 
         LevelRow row;
@@ -90,8 +90,9 @@ Proof proveLevelTables(const LevelTables& tables) {
         } else if (s.shortest < 0) {
             violate(name + ": no line of play wins");
         } else if (layout.two != s.shortest + 1) {
-            violate(name + ": par " + std::to_string(layout.two) + ", but the fewest drops that win are " +
-                    std::to_string(s.shortest) + ", so par must be " + std::to_string(s.shortest + 1));
+            violate(name + ": par " + std::to_string(layout.two) +
+                    ", but the fewest drops that win are " + std::to_string(s.shortest) +
+                    ", so par must be " + std::to_string(s.shortest + 1));
         }
 
         if (layout.orient) {

@@ -16,9 +16,6 @@ inline constexpr int kForwardLevels = 36;   // orient true
 inline constexpr int kReversedLevels = 18;  // orient false
 inline constexpr int kReversedTutorial = 18;
 
-Cells cellsOf(const LevelLayout& level);
-Cells cellsOf(const HintLayout& hint);
-
 // The first drop, in legalDrops() order, that wins from `cells`.
 std::optional<Drop> winningDrop(const Cells& cells, bool orient);
 
@@ -42,6 +39,10 @@ struct Proof {
 };
 
 Proof proveLevelTables(const LevelTables& tables);
+
+// A board as the player sees it, "DR . UD BIG . RED . .": pieces of a kind look alike, and red
+// gears unlike yellow ones. Two levels that look alike at the start are the same puzzle.
+std::string lookOf(const Cells& cells);
 
 // "YL01_mc 4 -> 5"
 std::string describeDrop(const Drop& drop);

@@ -60,8 +60,9 @@ std::string quoted(std::string_view s) {
 }
 
 class Reader {
-public:
-    Reader(std::string_view file, std::vector<std::string>& errors) : file_(file), errors_(errors) {}
+  public:
+    Reader(std::string_view file, std::vector<std::string>& errors)
+        : file_(file), errors_(errors) {}
 
     void fail(int line, const std::string& message) {
         errors_.push_back(std::string(file_) + " line " + std::to_string(line) + ": " + message);
@@ -122,7 +123,7 @@ public:
         return false;
     }
 
-private:
+  private:
     std::string_view file_;
     std::vector<std::string>& errors_;
 };
@@ -136,7 +137,8 @@ void readLevels(std::string_view text, LevelTables& t) {
         const std::optional<int> level = in.level(line);
         if (!level) continue;
         if (t.levelLine[*level] != 0) {
-            in.fail(line.number, "level " + std::to_string(*level) + " given again (first on line " +
+            in.fail(line.number, "level " + std::to_string(*level) +
+                                     " given again (first on line " +
                                      std::to_string(t.levelLine[*level]) + ")");
             continue;
         }
@@ -198,7 +200,9 @@ std::array<bool, kLevelCount + 1> readHints(std::string_view text, LevelTables& 
     return read;
 }
 
-bool isRed(PieceId p) { return p != kNoPiece && !kPieces[p].movable; }
+bool isRed(PieceId p) {
+    return p != kNoPiece && !kPieces[p].movable;
+}
 
 void compareHints(const std::array<bool, kLevelCount + 1>& levelRead,
                   const std::array<bool, kLevelCount + 1>& hintRead, LevelTables& t) {

@@ -23,8 +23,9 @@ std::uint32_t stateKey(const Cells& cells) {
 }
 
 std::uint64_t addSaturating(std::uint64_t a, std::uint64_t b) {
-    return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max()
-                                                             : a + b;
+    return a > std::numeric_limits<std::uint64_t>::max() - b
+               ? std::numeric_limits<std::uint64_t>::max()
+               : a + b;
 }
 
 struct Node {
@@ -101,8 +102,7 @@ Solution solve(const Cells& start, bool orient) {
                 continue;
             }
             const Verdict v = judge(next, orient);
-            nodes.push_back(
-                {next, static_cast<int>(i), d, nodes[i].depth + 1, nodes[i].lines, v});
+            nodes.push_back({next, static_cast<int>(i), d, nodes[i].depth + 1, nodes[i].lines, v});
             if (v == Verdict::Win && firstWin < 0) firstWin = static_cast<int>(nodes.size()) - 1;
         }
     }
@@ -111,9 +111,11 @@ Solution solve(const Cells& start, bool orient) {
 
     s.shortest = nodes[firstWin].depth;
     for (const Node& n : nodes) {
-        if (n.verdict == Verdict::Win && n.depth == s.shortest) s.lines = addSaturating(s.lines, n.lines);
+        if (n.verdict == Verdict::Win && n.depth == s.shortest)
+            s.lines = addSaturating(s.lines, n.lines);
     }
-    for (int n = firstWin; nodes[n].parent >= 0; n = nodes[n].parent) s.drops.push_back(nodes[n].drop);
+    for (int n = firstWin; nodes[n].parent >= 0; n = nodes[n].parent)
+        s.drops.push_back(nodes[n].drop);
     std::reverse(s.drops.begin(), s.drops.end());
     return s;
 }

@@ -12,7 +12,9 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 
+#include "content/level_text.h"
 #include "core/board/gear_board.h"
 #include "core/board/walk.h"
 #include "core/levels/level_proof.h"
@@ -33,6 +35,8 @@ constexpr const char* kExploreUsage =
     "  --tries=N --seed=N    random starts to try (default 20000), and the seed\n"
     "  --show=N              candidates to print (default 20)\n"
     "  --open                only starts that are not jammed\n"
+    "  --jammed              only starts that are jammed\n"
+    "  --traps=N             only starts with at least N first drops that lose at once\n"
     "Each line ends with: lines (distinct shortest winning lines), good (first drops on one of\n"
     "them, of all first drops), losing (first drops that lose at once), jammed start.\n";
 
@@ -41,15 +45,6 @@ bool jams(const Cells& cells) {
     for (int c : kPlayableCells) board.contentCell[c] = cells[c];
     evaluateBoard(board);
     return board.jammed;
-}
-
-std::string lookKey(const Cells& cells) {
-    std::string key;
-    for (int c : kPlayableCells) {
-        const PieceId p = cells[c];
-        key += p == kNoPiece ? '.' : kPieces[p].movable ? static_cast<char>('0' + kPieces[p].kind) : 'R';
-    }
-    return key;
 }
 
 std::string cellsText(const Cells& cells) {
@@ -62,22 +57,33 @@ std::string cellsText(const Cells& cells) {
 }
 
 struct Candidate {
+    Candidate(const Cells& start, Solution s) : cells(start), solution(std::move(s)) {}
     Cells cells;
     Solution solution;
     int good = 0, total = 0, losing = 0;
+    std::vector<Drop> losingDrops;
     bool jammed = false;
 };
 
-void rateFirstDrops(Candidate& c, bool orient) {
+// Traps are cheap to find: one walk per first drop.
+void findTraps(Candidate& c, bool orient) {
     for (const Drop& d : legalDrops(c.cells)) {
         ++c.total;
+        if (judge(afterDrop(c.cells, d), orient) == Verdict::Loss) {
+            ++c.losing;
+            c.losingDrops.push_back(d);
+        }
+    }
+}
+
+// Good first drops cost a search each.
+void findGoodDrops(Candidate& c, bool orient) {
+    for (const Drop& d : legalDrops(c.cells)) {
         const Cells next = afterDrop(c.cells, d);
         const Verdict v = judge(next, orient);
-        if (v == Verdict::Loss) {
-            ++c.losing;
-        } else if (v == Verdict::Win) {
+        if (v == Verdict::Win) {
             c.good += c.solution.shortest == 1;
-        } else if (solve(next, orient).shortest == c.solution.shortest - 1) {
+        } else if (v == Verdict::Open && solve(next, orient).shortest == c.solution.shortest - 1) {
             ++c.good;
         }
     }
@@ -102,7 +108,7 @@ void forEachStart(const std::vector<PieceId>& pieces, Fn&& fn) {
         for (int s = 0; s < 8; ++s) {
             if (slots[s] >= 0) cells[kPlayableCells[s]] = pieces[slots[s]];
         }
-        if (seen.insert(lookKey(cells)).second) fn(cells);
+        if (seen.insert(lookOf(cells)).second) fn(cells);
     } while (std::next_permutation(slots.begin(), slots.end()));
 }
 
@@ -122,8 +128,9 @@ void parallelFor(std::size_t count, Fn&& fn) {
 }  // namespace
 
 int runExplore(const std::vector<std::string_view>& args) {
-    bool orient = true, all = false, openOnly = false;
-    int parLow = kMinPar, parHigh = kMaxPar, size = 5, reds = 0, tries = 20000, show = 20;
+    bool orient = true, all = false, openOnly = false, jammedOnly = false;
+    int minTraps = 0, parLow = kMinPar, parHigh = kMaxPar, size = 5, reds = 0, tries = 20000,
+        show = 20;
     unsigned seed = 1;
     std::vector<PieceId> pieces;
     for (std::string_view a : args) {
@@ -142,7 +149,8 @@ int runExplore(const std::vector<std::string_view>& args) {
         } else if (key == "--par") {
             const std::size_t dots = value.find("..");
             const auto lo = parseNumber(value.substr(0, dots));
-            const auto hi = dots == std::string_view::npos ? lo : parseNumber(value.substr(dots + 2));
+            const auto hi =
+                dots == std::string_view::npos ? lo : parseNumber(value.substr(dots + 2));
             ok = lo && hi;
             if (ok) parLow = *lo, parHigh = *hi;
         } else if (key == "--pieces") {
@@ -155,6 +163,8 @@ int runExplore(const std::vector<std::string_view>& args) {
                 rest = comma == std::string_view::npos ? "" : rest.substr(comma + 1);
             }
             ok = ok && pieces.size() >= 4 && pieces.size() <= 7;
+        } else if (key == "--traps") {
+            num(minTraps);
         } else if (key == "--size") {
             num(size);
             ok = ok && size >= 4 && size <= 7;
@@ -163,16 +173,20 @@ int runExplore(const std::vector<std::string_view>& args) {
             ok = ok && reds >= 0 && reds <= 3;
         } else if (key == "--tries") {
             num(tries);
+            ok = ok && tries > 0;
         } else if (key == "--seed") {
             int s = 0;
             num(s);
             seed = static_cast<unsigned>(s);
         } else if (key == "--show") {
             num(show);
+            ok = ok && show > 0;
         } else if (a == "--all") {
             all = true;
         } else if (a == "--open") {
             openOnly = true;
+        } else if (a == "--jammed") {
+            jammedOnly = true;
         } else if (a == "--help") {
             std::fputs(kExploreUsage, stdout);
             return 0;
@@ -195,7 +209,7 @@ int runExplore(const std::vector<std::string_view>& args) {
     std::vector<Cells> starts;
     std::set<std::string> seen;
     auto add = [&](const Cells& cells) {
-        if (seen.insert(lookKey(cells)).second) starts.push_back(cells);
+        if (seen.insert(lookOf(cells)).second) starts.push_back(cells);
     };
     if (all) {
         forEachStart(pieces, add);
@@ -228,7 +242,9 @@ int runExplore(const std::vector<std::string_view>& args) {
         const int par = c.solution.shortest + 1;
         if (par < parLow || par > parHigh) return;
         c.jammed = jams(c.cells);
-        if (openOnly && c.jammed) return;
+        if ((openOnly && c.jammed) || (jammedOnly && !c.jammed)) return;
+        findTraps(c, orient);
+        if (c.losing < minTraps) return;
         results[i] = c;
     });
     std::vector<Candidate> found;
@@ -240,13 +256,15 @@ int runExplore(const std::vector<std::string_view>& args) {
     std::sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
         return a.solution.lines < b.solution.lines;
     });
-    if (found.size() > static_cast<std::size_t>(show) * 4) found.resize(static_cast<std::size_t>(show) * 4);
-    parallelFor(found.size(), [&](std::size_t i) { rateFirstDrops(found[i], orient); });
+    if (found.size() > static_cast<std::size_t>(show) * 4)
+        found.erase(found.begin() + show * 4, found.end());
+    parallelFor(found.size(), [&](std::size_t i) { findGoodDrops(found[i], orient); });
     std::stable_sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
         if (a.solution.lines != b.solution.lines) return a.solution.lines < b.solution.lines;
         return a.good * b.total < b.good * a.total;
     });
-    if (found.size() > static_cast<std::size_t>(show)) found.resize(static_cast<std::size_t>(show));
+    if (found.size() > static_cast<std::size_t>(show))
+        found.erase(found.begin() + show, found.end());
     for (const Candidate& c : found) {
         std::printf("L %s %d %s  # lines=%llu good=%d/%d losing=%d states=%ld jammed=%d:",
                     cellsText(c.cells).c_str(), c.solution.shortest + 1, orient ? "true" : "false",
@@ -287,59 +305,63 @@ int runRate() {
             continue;
         }
         c.jammed = jams(cells);
-        rateFirstDrops(c, orient);
+        findTraps(c, orient);
+        findGoodDrops(c, orient);
         std::printf("%s: par %d (written %s) lines=%llu good=%d/%d losing=%d states=%ld jammed=%d:",
                     f[0].c_str(), c.solution.shortest + 1, f[9].c_str(),
                     static_cast<unsigned long long>(c.solution.lines), c.good, c.total, c.losing,
                     c.solution.states, c.jammed ? 1 : 0);
         for (const Drop& d : c.solution.drops) std::printf("  %s", describeDrop(d).c_str());
+        for (const Drop& d : c.losingDrops) std::printf("\n    loses: %s", describeDrop(d).c_str());
         std::printf("\n");
     }
     return status;
 }
 
+// Reads the level table itself rather than the checked one: hints are suggested exactly when
+// hints.txt is missing records or has broken ones.
 int runSuggestHints() {
-    try {
-        for (int level = 1; level <= kLevelCount; ++level) {
-            if (!levelHasHint(level)) continue;
-            const LevelLayout& layout = levelLayout(level);
-            const Cells start = cellsOf(layout);
-            const Solution s = solve(start, layout.orient);
-            if (s.shortest < 0) {
-                std::printf("# level %d: no win\n", level);
-                continue;
-            }
-            // Best: the board one drop before the win on a shortest line, which teaches the
-            // line. A one-drop level's start is that board, so take a board one drop away.
-            std::vector<Cells> options;
-            if (s.shortest >= 2) {
-                Cells c = start;
-                for (std::size_t i = 0; i + 1 < s.drops.size(); ++i) c = afterDrop(c, s.drops[i]);
-                options.push_back(c);
-            }
-            for (const Drop& d : legalDrops(start)) options.push_back(afterDrop(start, d));
-            const Cells* pick = nullptr;
-            for (int pass = 0; pass < 2 && !pick; ++pass) {
-                for (const Cells& c : options) {
-                    if (lookKey(c) == lookKey(start) || judge(c, layout.orient) != Verdict::Open ||
-                        !winningDrop(c, layout.orient) || (pass == 0 && jams(c))) {
-                        continue;
-                    }
-                    pick = &c;
-                    break;
+    const LevelTables tables = parseLevelTables(content::levelsText(), content::hintsText());
+    for (int level = 1; level <= kLevelCount; ++level) {
+        if (!levelHasHint(level)) continue;
+        const LevelLayout& layout = tables.levels[level];
+        if (layout.two == 0) {
+            std::printf("# level %d: not read\n", level);
+            continue;
+        }
+        const Cells start = layout.cell;
+        const Solution s = solve(start, layout.orient);
+        if (s.shortest < 0) {
+            std::printf("# level %d: no win\n", level);
+            continue;
+        }
+        // Best: the board one drop before the win on a shortest line, which teaches the line.
+        // A one-drop level's start is that board, so take a board one drop away from it.
+        std::vector<Cells> options;
+        if (s.shortest >= 2) {
+            Cells c = start;
+            for (std::size_t i = 0; i + 1 < s.drops.size(); ++i) c = afterDrop(c, s.drops[i]);
+            options.push_back(c);
+        }
+        for (const Drop& d : legalDrops(start)) options.push_back(afterDrop(start, d));
+        const Cells* pick = nullptr;
+        for (int pass = 0; pass < 2 && !pick; ++pass) {
+            for (const Cells& c : options) {
+                if (lookOf(c) == lookOf(start) || judge(c, layout.orient) != Verdict::Open ||
+                    !winningDrop(c, layout.orient) || (pass == 0 && jams(c))) {
+                    continue;
                 }
-            }
-            if (pick) {
-                std::printf("%d %s\n", level, cellsText(*pick).c_str());
-            } else {
-                std::printf("# level %d: no hint one drop from the start\n", level);
+                pick = &c;
+                break;
             }
         }
-        return 0;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "levelcheck hints: %s\n", e.what());
-        return 1;
+        if (pick) {
+            std::printf("%d %s\n", level, cellsText(*pick).c_str());
+        } else {
+            std::printf("# level %d: no hint one drop from the start\n", level);
+        }
     }
+    return 0;
 }
 
 }  // namespace gt::levelcheck

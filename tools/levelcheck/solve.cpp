@@ -21,7 +21,8 @@ int runSolve(const std::vector<std::string_view>& args) {
         const auto [end, ec] = std::from_chars(a.data(), a.data() + a.size(), level);
         if (haveLevel || ec != std::errc{} || end != a.data() + a.size() || level < 1 ||
             level > kLevelCount) {
-            std::fprintf(stderr, "levelcheck solve: expected a level 1..%d and --hint, got '%.*s'\n",
+            std::fprintf(stderr,
+                         "levelcheck solve: expected a level 1..%d and --hint, got '%.*s'\n",
                          kLevelCount, static_cast<int>(a.size()), a.data());
             return 2;
         }
@@ -39,15 +40,16 @@ int runSolve(const std::vector<std::string_view>& args) {
                 std::fprintf(stderr, "levelcheck solve: level %d has no hint\n", level);
                 return 1;
             }
-            const auto drop = winningDrop(cellsOf(*hint), layout.orient);
+            const auto drop = winningDrop(hint->cell, layout.orient);
             if (!drop) {
-                std::fprintf(stderr, "levelcheck solve: no drop wins from level %d's hint\n", level);
+                std::fprintf(stderr, "levelcheck solve: no drop wins from level %d's hint\n",
+                             level);
                 return 1;
             }
             std::printf("%s\n", describeDrop(*drop).c_str());
             return 0;
         }
-        const Solution s = solve(cellsOf(layout), layout.orient);
+        const Solution s = solve(layout.cell, layout.orient);
         if (s.shortest < 0) {
             std::fprintf(stderr, "levelcheck solve: no line of play wins level %d\n", level);
             return 1;

@@ -1,6 +1,6 @@
 #pragma once
-// A ProgressStore that keeps its record in memory and records what the game did with it, for
-// tests of code that loads and saves progress.
+// A ProgressStore that keeps its record in memory only: for headless runs and for tests, which
+// read what the game did with it.
 
 #include <optional>
 

@@ -1,0 +1,185 @@
+// Recording a finished level: ratings, heart gates and the catch-up, the level buttons, and
+// when the progress reaches the store.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/board/game_root.h"
+#include "core/levels/memory_store.h"
+
+namespace gt {
+namespace {
+
+class Progression : public ::testing::Test {
+  protected:
+    Progression() : g(&store) { g.openStore(); }
+
+    // Statuses for levels 1..n; the rest stay as they are.
+    void statuses(std::initializer_list<int> s) {
+        int level = 1;
+        for (int v : s) g.status(level++) = v;
+    }
+    // Finishes level `level` with `moves` moves at par 4 (threshold 6).
+    void finish(int level, int moves) {
+        g.levelNumber = level;
+        g.two = 4;
+        g.one = level == 54 ? 5 : 6;
+        g.moves = moves;
+        g.unlockLevel();
+        g.jumpToLevels();  // as the win sequence does, in the same handler
+    }
+    int buttonFrame(int level) { return g.stage.currentFrame(g.clips.go.level[level]); }
+    bool answers(int level) {
+        return g.stage.listening(Event::Click, g.clips.go.level[level],
+                                 handlers::levelEntry(level));
+    }
+    // All levels 1..9 finished with `hearts` hearts, 10 open.
+    void firstNine(int hearts) {
+        for (int l = 1; l <= 9; ++l) g.status(l) = 2 + hearts;
+        g.status(10) = 2;
+    }
+
+    MemoryStore store;
+    GameRoot g;
+};
+
+TEST_F(Progression, FirstRun) {
+    EXPECT_EQ(g.savegame, firstRunProgress());
+    EXPECT_EQ(g.stage.text(g.clips.hints_txt), "3");
+    EXPECT_EQ(store.flushes, 0) << "first-run values are not written until a write point";
+    g.levelStatus();
+    g.addListeners();
+    EXPECT_EQ(buttonFrame(1), 2);
+    for (int l = 2; l <= 54; ++l) {
+        EXPECT_EQ(buttonFrame(l), 1) << l;
+        EXPECT_FALSE(answers(l)) << l;
+    }
+    EXPECT_EQ(g.hearts(), 0);
+}
+
+TEST_F(Progression, RatingIsRecordedAndOnlyEverRises) {
+    struct Case {
+        int before, moves, after;
+    };
+    const Case cases[] = {
+        {2, 3, 5}, {2, 4, 4}, {2, 5, 4}, {2, 6, 3},  // par 4, threshold 6
+        {5, 6, 5}, {5, 4, 5},                        // three hearts stay
+        {3, 3, 5}, {3, 5, 4}, {4, 6, 4}, {2, 2, 2},  // fewer moves than a shortest win: no rating
+    };
+    for (const Case& c : cases) {
+        g.status(5) = c.before;
+        g.status(6) = 1;
+        finish(5, c.moves);
+        EXPECT_EQ(g.status(5), c.after) << c.before << " after " << c.moves << " moves";
+        EXPECT_EQ(g.status(6), 2) << "the next level opens after any win";
+        EXPECT_EQ(buttonFrame(5), c.after);
+        EXPECT_TRUE(answers(6));
+    }
+}
+
+TEST_F(Progression, TheFinaleRatesOnItsOwnThresholdAndOpensNothing) {
+    for (auto [moves, status] : {std::pair{3, 5}, {4, 4}, {5, 3}, {6, 3}}) {
+        g.status(54) = 2;
+        finish(54, moves);
+        EXPECT_EQ(g.status(54), status) << moves;
+    }
+    EXPECT_EQ(g.status(0), 2);
+}
+
+TEST_F(Progression, AClosedGateShowsTheMinHeartsPanelAboveTheScoreScreen) {
+    firstNine(2);   // 18 hearts
+    finish(10, 6);  // one heart: 19 in all
+    EXPECT_EQ(g.status(10), 3);
+    EXPECT_EQ(g.status(11), 1);
+    EXPECT_FALSE(answers(11));
+    EXPECT_EQ(g.stage.currentFrame(g.clips.minHearts.min_mc), 1);
+    EXPECT_NE(g.stage.x(g.clips.minHearts.clip), 0) << "the panel waits for its 0 ms timer";
+    g.stage.advanceMs(0);
+    EXPECT_EQ(g.stage.x(g.clips.minHearts.clip), 0);
+    EXPECT_GT(g.stage.depth(g.clips.minHearts.clip), g.stage.depth(g.clips.score.clip));
+
+    // Three hearts on level 3, which had two, bring the total to 20: the catch-up opens 11.
+    finish(3, 3);
+    EXPECT_EQ(g.hearts(), 20);
+    EXPECT_EQ(g.status(11), 2);
+    EXPECT_EQ(buttonFrame(11), 2);
+    EXPECT_TRUE(answers(11));
+    EXPECT_EQ(g.status(4), 4) << "already open, untouched";
+}
+
+TEST_F(Progression, GatesOpenAtTheirNeed) {
+    struct Case {
+        int gate, hearts, frame;
+        bool opens;
+    };
+    const Case cases[] = {
+        {10, 20, 1, true},  {10, 19, 1, false}, {20, 40, 2, true},  {20, 39, 2, false},
+        {30, 59, 3, false}, {40, 79, 4, false}, {50, 100, 5, true}, {50, 99, 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gate);
+        MemoryStore s;
+        GameRoot r(&s);
+        r.openStore();
+        // Levels before the gate hold the hearts, three at most per level; the gate is finished
+        // with one heart.
+        int left = c.hearts - 1;
+        for (int l = 1; l < c.gate; ++l) {
+            const int h = std::min(3, left);
+            r.status(l) = 2 + h;
+            left -= h;
+        }
+        ASSERT_EQ(left, 0);
+        r.status(c.gate) = 2;
+        r.levelNumber = c.gate;
+        r.two = 4;
+        r.one = 6;
+        r.moves = 6;
+        r.unlockLevel();
+        r.stage.advanceMs(0);
+        EXPECT_EQ(r.hearts(), c.hearts);
+        EXPECT_EQ(r.status(c.gate + 1), c.opens ? 2 : 1);
+        EXPECT_EQ(r.stage.x(r.clips.minHearts.clip) == 0, !c.opens);
+        if (!c.opens) {
+            EXPECT_EQ(r.stage.currentFrame(r.clips.minHearts.min_mc), c.frame);
+        }
+    }
+}
+
+TEST_F(Progression, TheStoreIsWrittenWhenALevelIsFinishedAndWhatItOpenedToo) {
+    finish(1, 1);  // par 4 needs 3 moves for a rating; 1 move rates nothing
+    ASSERT_GE(store.flushes, 1);
+    EXPECT_EQ(store.lastFlushed->stats[2], 2) << "the opened level is on disk";
+
+    // What a new run reads back.
+    GameRoot next(&store);
+    next.openStore();
+    EXPECT_EQ(next.status(2), 2);
+}
+
+TEST_F(Progression, QuittingWritesWhatHappenedSinceTheLastCompletion) {
+    g.savegame.hints = 1;
+    const int before = store.flushes;
+    g.handleQuit();
+    EXPECT_EQ(store.flushes, before + 1);
+    EXPECT_EQ(store.lastFlushed->hints, 1);
+}
+
+TEST_F(Progression, ButtonsFollowTheStatuses) {
+    statuses({5, 4, 3, 2, 1});
+    g.levelStatus();
+    g.addListeners();
+    for (auto [level, frame] : {std::pair{1, 5}, {2, 4}, {3, 3}, {4, 2}, {5, 1}}) {
+        EXPECT_EQ(buttonFrame(level), frame);
+        if (level > 1) {
+            EXPECT_EQ(answers(level), frame > 1) << level;
+        }
+    }
+    g.removeListeners();
+    for (int l = 2; l <= 5; ++l) EXPECT_FALSE(answers(l)) << l;
+}
+
+}  // namespace
+}  // namespace gt
