@@ -181,5 +181,25 @@ TEST_F(Progression, ButtonsFollowTheStatuses) {
     for (int l = 2; l <= 5; ++l) EXPECT_FALSE(answers(l)) << l;
 }
 
+TEST_F(Progression, AResetLocksEverythingButLevelOneAndKeepsTheHints) {
+    statuses({5, 5, 4, 3, 2});
+    g.savegame.hints = 1;
+    g.stage.listen(Event::Click, g.clips.go.level[1], handlers::levelEntry(1),
+                   [](const InputEvent&) {});
+    g.addListeners();
+    const int flushes = store.flushes;
+    g.resetProgress();
+    EXPECT_EQ(g.hearts(), 0);
+    EXPECT_EQ(g.savegame.hints, 1);
+    EXPECT_EQ(g.savegame.stats, firstRunProgress().stats);
+    EXPECT_EQ(store.flushes, flushes);
+    EXPECT_TRUE(answers(1));
+    EXPECT_EQ(buttonFrame(1), 2);
+    for (int l = 2; l <= 54; ++l) {
+        EXPECT_FALSE(answers(l)) << l;
+        EXPECT_EQ(buttonFrame(l), 1) << l;
+    }
+}
+
 }  // namespace
 }  // namespace gt

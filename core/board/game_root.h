@@ -115,6 +115,7 @@ class GameRoot {
     void levelStatus();
     void addListeners();
     void removeListeners();
+    void resetProgress();
     void hintsClicked();
 
     // --- screens ----------------------------------------------------------------------------

@@ -97,4 +97,12 @@ void GameRoot::removeListeners() {
     }
 }
 
+// Back to the first-run statuses; the hints stay, and nothing reaches the disk until the next
+// write point.
+void GameRoot::resetProgress() {
+    removeListeners();
+    savegame.stats = firstRunProgress().stats;
+    levelStatus();
+}
+
 }  // namespace gt
