@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/layout/board_geometry.h"
+#include "tests/support/rig.h"
 
 namespace gt {
 namespace {
@@ -17,6 +18,8 @@ using Strings = std::vector<std::string>;
 class Board : public ::testing::Test {
   protected:
     Board() { g.two = 3; }
+    Rig rig;
+    GameRoot& g = rig.g;
 
     // Writes a layout of piece names (or '.') for cells 1 2 4 5 6 7 8 9 into the cell contents.
     void write(const Strings& names) {
@@ -34,8 +37,6 @@ class Board : public ::testing::Test {
     ClipId pieceClip(std::string_view name) { return g.clips.piece[pieceByName(name)]; }
     double angle(ClipId c) { return g.stage.rotation(c); }
     int frame(ClipId c) { return g.stage.currentFrame(c); }
-
-    GameRoot g;
 };
 
 TEST_F(Board, ClearGridHidesEveryTileAndEmptiesTheCells) {
@@ -81,16 +82,17 @@ TEST_F(Board, AdvertHooksComeFirstAndOnlyAboveLevelOne) {
     const Case cases[] = {
         {1, false, {}},
         {1, true, {}},
-        {2, false, {"refreshAd", "showSmartBanner"}},
-        {54, true, {"refreshAd", "showSmartBanner"}},
+        {2, false, {"refreshBanner", "showSmartBanner"}},
+        {54, true, {"refreshBanner", "showSmartBanner"}},
     };
     for (const Case& c : cases) {
-        GameRoot r;
+        Rig rr;
+        GameRoot& r = rr.g;
         r.two = 3;
         r.levelNumber = c.level;
         r.board.contentCell[7] = pieceByName("YL01_mc");
         c.glide ? r.putContent_001() : r.putContent();
-        EXPECT_EQ(r.handOvers, c.hooks) << c.level;
+        EXPECT_EQ(rr.ads(), c.hooks) << c.level;
     }
 }
 
@@ -161,7 +163,8 @@ TEST_F(Board, OutcomeCases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.piece) + (c.orient ? " orient true " : " orient false ") +
                      std::to_string(static_cast<int>(c.sender)));
-        GameRoot r;
+        Rig rr;
+        GameRoot& r = rr.g;
         r.orient = c.orient;
         const PieceId p = pieceByName(c.piece);
         r.board.contentCell[2] = p;
@@ -197,7 +200,7 @@ TEST_F(Board, OutcomeCases) {
         if (c.win) {
             EXPECT_EQ(r.stage.currentFrame(r.clips.femaleEmotion_mc), 372);
         }
-        EXPECT_EQ(r.handOvers, c.win ? Strings{} : Strings{"refreshAd"});
+        EXPECT_EQ(rr.ads(), c.win ? Strings{} : Strings{"refreshBanner"});
     }
 }
 
@@ -214,7 +217,8 @@ TEST_F(Board, NoOutcomeWithoutADrivenGearTowardTheOutput) {
         {"YL01_mc", -1, 0, true},  // a jam decides nothing
     };
     for (const Case& c : cases) {
-        GameRoot r;
+        Rig rr;
+        GameRoot& r = rr.g;
         const PieceId p = pieceByName(c.piece);
         r.board.contentCell[2] = p;
         r.piece(p).rotate = c.rotate;
@@ -232,7 +236,8 @@ TEST_F(Board, NoOutcomeWithoutADrivenGearTowardTheOutput) {
 TEST_F(Board, TheWalkSchedulesTheOutcomeTenMillisecondsLater) {
     // Big gears in 7, 4, 1 and 2: cell 2 turns +1, so the output gear turns -1.
     for (bool orient : {true, false}) {
-        GameRoot r;
+        Rig rr;
+        GameRoot& r = rr.g;
         r.two = 3;
         r.orient = orient;
         for (auto [name, cell] :
@@ -246,13 +251,14 @@ TEST_F(Board, TheWalkSchedulesTheOutcomeTenMillisecondsLater) {
         r.stage.advanceMs(1);
         EXPECT_EQ(r.greenSmall_mcrotate, -1);
         EXPECT_EQ(r.stage.currentFrame(r.clips.animation_mc), orient ? 1451 : 1560);
-        EXPECT_EQ(r.handOvers, (orient ? Strings{"refreshAd", "refreshAd"} : Strings{}));
+        EXPECT_EQ(rr.ads(), (orient ? Strings{"refreshBanner", "refreshBanner"} : Strings{}));
     }
 }
 
 TEST_F(Board, MutedEffectsStaySilentAndNothingElseChanges) {
     for (bool win : {true, false}) {
-        GameRoot r;
+        Rig rr;
+        GameRoot& r = rr.g;
         r.effectMute = true;
         r.orient = win;
         const PieceId p = pieceByName("YL01_mc");
@@ -352,7 +358,8 @@ TEST_F(Board, WinningSequenceStopsTheGearsThenCompletesTheLevel) {
 
 TEST_F(Board, LosingSequenceRestartsAtTheCharactersLastFrame) {
     for (bool orient : {true, false}) {
-        GameRoot r;
+        Rig rr;
+        GameRoot& r = rr.g;
         r.two = 3;
         r.orient = orient;
         // With the drive forward, big gears up the left and across the top lose; reversed, a DR
@@ -377,7 +384,7 @@ TEST_F(Board, LosingSequenceRestartsAtTheCharactersLastFrame) {
         EXPECT_FALSE(r.restart);
         r.stage.advanceFrames(1);  // 344: the level starts again
         EXPECT_TRUE(r.restart);
-        EXPECT_EQ(r.handOvers.back(), "trackScreenView Level 001");
+        EXPECT_EQ(rr.ads().back(), "trackScreenView Level 001");
         EXPECT_EQ(r.greenSmall_mcrotate, 0);
         EXPECT_EQ(r.stage.currentFrame(r.clips.female_mc), 1);
     }

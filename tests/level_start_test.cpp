@@ -10,6 +10,7 @@
 #include "core/levels/level_table.h"
 #include "core/levels/memory_store.h"
 #include "core/levels/solver.h"
+#include "tests/support/fake_world.h"
 #include "tests/support/player.h"
 
 namespace gt {
@@ -17,7 +18,7 @@ namespace {
 
 class Levels : public ::testing::Test {
   protected:
-    Levels() : g(&store), player(g) {
+    Levels() : player(g) {
         g.startUp();
         player.frames(1);
         player.click(g.clips.mainMenu.play_btn);  // off the main menu, onto the level select
@@ -30,8 +31,9 @@ class Levels : public ::testing::Test {
         g.addListeners();
     }
 
-    MemoryStore store;
-    GameRoot g;
+    FakeWorld world;
+    MemoryStore& store = world.store;
+    GameRoot g{world.services()};
     Player player;
 };
 
@@ -60,12 +62,13 @@ TEST_F(Levels, EveryLevelStartsFromItsRecord) {
         EXPECT_EQ(g.stage.x(g.clips.go.clip), 4500);
         char view[48];
         std::snprintf(view, sizeof view, "trackScreenView Level %03d", n);
-        EXPECT_NE(std::find(g.handOvers.begin(), g.handOvers.end(), view), g.handOvers.end());
+        const auto calls = world.adsAndViews();
+        EXPECT_NE(std::find(calls.begin(), calls.end(), view), calls.end());
         EXPECT_TRUE(g.stage.listening(Event::Release, g.stage.root(), handlers::mouse_up));
         EXPECT_TRUE(g.stage.listening(Event::Tick, g.stage.root(), handlers::update));
         g.stage.advanceMs(20);
         EXPECT_EQ(g.greenSmall_mcrotate, 0) << "no level is decided at its start";
-        g.handOvers.clear();
+        world.calls.clear();
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/board/game_root.h"
 #include "tests/support/player.h"
+#include "tests/support/rig.h"
 
 namespace gt {
 namespace {
@@ -38,7 +39,8 @@ class Play : public ::testing::Test {
                g.stage.y(clip(piece)) == g.stage.y(g.clips.cell[cell]);
     }
 
-    GameRoot g;
+    Rig rig;
+    GameRoot& g = rig.g;
     Player player;
 };
 
@@ -174,11 +176,11 @@ TEST_F(Play, SpendingTheBudgetWithoutAnOutcomeShowsTheMovesOutPanel) {
     EXPECT_NE(g.stage.x(g.clips.movesOut.clip), 0);
     player.ms(1);
     EXPECT_EQ(g.stage.x(g.clips.movesOut.clip), 0);
-    EXPECT_EQ(g.handOvers, Strings{"refreshAd"});
+    EXPECT_EQ(rig.ads(), Strings{"refreshBanner"});
     player.ms(499);
-    EXPECT_EQ(g.handOvers, Strings{"refreshAd"});
+    EXPECT_EQ(rig.ads(), Strings{"refreshBanner"});
     player.ms(1);
-    EXPECT_EQ(g.handOvers, (Strings{"refreshAd", "showInterstitialAd"}));
+    EXPECT_EQ(rig.ads(), (Strings{"refreshBanner", "loadInterstitial"}));
 
     // A drop made with the panel up overdraws the budget: recorded, not evaluated.
     g.stage.setX(g.clips.movesOut.clip, -4000);

@@ -20,6 +20,7 @@ void GameRoot::levelSelectClicked() {
     stage.setX(clips.score.clip, 1500);
     unregisterUpdate();
     enterLevelSelect();
+    leaveLevelMenu();
     blackFade();
     clickSound();
 }

@@ -1,15 +1,26 @@
 #include "core/board/game_root.h"
 
 #include <string>
+#include <utility>
 
 #include "content/layout/board_geometry.h"
 #include "content/layout/stage_layout.h"
 
 namespace gt {
-GameRoot::GameRoot(ProgressStore* store)
-    : stage(stageLayout()), clips(resolveClips(stage)), store_(store ? store : &ownStore_) {
+GameRoot::GameRoot(Services services)
+    : stage(stageLayout()),
+      clips(resolveClips(stage)),
+      services_(std::move(services)),
+      store_(services_.store ? services_.store : &ownStore_) {
     bindFrameActions();
 }
+
+GameRoot::GameRoot(ProgressStore* store)
+    : GameRoot([store] {
+          Services s;
+          s.store = store;
+          return s;
+      }()) {}
 
 void GameRoot::bindFrameActions() {
     // The character stops at the ends of its runs and sets off the boom on the way down.
@@ -25,6 +36,14 @@ void GameRoot::bindFrameActions() {
         });
     }
     bindStoryFrames();
+    // An effect clip sounds when it is played from frame 2.
+    for (ClipId fx : {clips.clickSound_mc, clips.cogSound_mc, clips.cogSoundNo_mc,
+                      clips.ropeSound_mc, clips.winSound_mc, clips.loseSound_mc}) {
+        stage.setFrameAction(fx, 2, [this, fx] {
+            if (services_.sound) services_.sound->playEffect(stage.name(fx));
+        });
+        stage.setFrameAction(fx, 1, [this, fx] { stage.stop(fx); });
+    }
 }
 
 void GameRoot::openStore() {
@@ -111,22 +130,6 @@ void GameRoot::registerUpdate() {
 
 void GameRoot::unregisterUpdate() {
     stage.unlisten(Event::Tick, stage.root(), handlers::update);
-}
-
-void GameRoot::refreshAd() {
-    handOvers.emplace_back("refreshAd");
-}
-void GameRoot::showSmartBanner() {
-    handOvers.emplace_back("showSmartBanner");
-}
-void GameRoot::destroyAd() {
-    handOvers.emplace_back("destroyAd");
-}
-void GameRoot::showInterstitialAd() {
-    handOvers.emplace_back("showInterstitialAd");
-}
-void GameRoot::trackScreenView(std::string_view screenName) {
-    handOvers.emplace_back("trackScreenView " + std::string(screenName));
 }
 
 void GameRoot::playEffect(ClipId effect) {

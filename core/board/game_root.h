@@ -14,6 +14,7 @@
 #include "core/levels/memory_store.h"
 #include "core/levels/progress.h"
 #include "core/runtime/stage.h"
+#include "services/services.h"
 
 namespace gt {
 
@@ -41,8 +42,10 @@ std::string_view pieceDown(PieceId piece);
 
 class GameRoot {
   public:
-    // Without a store the progress lives in memory only.
-    explicit GameRoot(ProgressStore* store = nullptr);
+    // A service left out is one the platform does not have; without a store the progress lives
+    // in memory only.
+    explicit GameRoot(Services services = {});
+    explicit GameRoot(ProgressStore* store);
     GameRoot(const GameRoot&) = delete;
     GameRoot& operator=(const GameRoot&) = delete;
 
@@ -69,6 +72,8 @@ class GameRoot {
     int currentCell = 0;
     double xPos = 0, yPos = 0;
     static constexpr double alignY = 61.15;  // y of every full screen while it is shown
+    bool isMute = false;        // the music was off when the last advert screen came up
+    Channel soundChannel = -1;  // the music's channel; -1 before it first plays
 
     // --- progress -------------------------------------------------------------------------
     Progress savegame = firstRunProgress();  // the store's data in memory
@@ -137,6 +142,42 @@ class GameRoot {
     void restartGame();
     void restartLevelClicked();
     void handleQuit();
+    void timerHandler();
+    void onSplash();
+    void handleActivate();
+    void handleDeactivate();
+    void handleKeys(int key);
+    static constexpr int kBackKey = 1;  // the device's Back key, as the platform reports it
+    // What the platform reports of the application.
+    void appActivated();
+    void appDeactivated();
+    void keyPressed(int key);
+    bool lifecycleHandlers() const { return lifecycle_; }
+    void menuClicked();
+    void continueClicked();
+    void levelSelectClickedSubMenu();
+    void mainMenuClicked();
+    void mainMenuClickedSubMenu();
+
+    // --- options, music and effects --------------------------------------------------------
+    void optionsClicked();
+    void optionsMusicClicked();
+    void optionsSoundClicked();
+    void optionsResetGameClicked();
+    void optionsBackClicked();
+    void yesClicked();
+    void noClicked();
+    void muteAllClicked();
+    void startMusic();
+    void stopMusic();
+    void loopMainSound();
+    void musicOn();
+    void musicOff();
+    void onScreenPresented();
+    void onScreenDismissed();
+
+    // --- connectivity -----------------------------------------------------------------------
+    void onUrlMonitorStatusEvent();
     void page01Clicked();
     void page02Clicked();
     void page03Clicked();
@@ -144,16 +185,16 @@ class GameRoot {
     void page05Clicked();
     void page06Clicked();
 
-    // --- hand-overs to the services ---------------------------------------------------------
+    // --- adverts and analytics -----------------------------------------------------------------
     void refreshAd();
     void showSmartBanner();
     void destroyAd();
     void showInterstitialAd();
     void trackScreenView(std::string_view screenName);
+    void log(std::string_view text);
+    void setUpServices();  // the analytics and advert set-up of the start-up
     void playEffect(ClipId effect);
 
-    // What the hand-overs were asked to do, in order; read by tests.
-    std::vector<std::string> handOvers;
     int evaluations = 0;  // evaluations that ran past the budget guard, for tests
 
   private:
@@ -166,8 +207,17 @@ class GameRoot {
     void onClick(ClipId button, std::string_view name, void (GameRoot::*handler)());
     void showMovesLeft();
 
+    void muteAllFrame();
+    void leaveLevelMenu();
+    void levelSelectSteps();
+    void mainMenuSteps();
+
+    Services services_;
     MemoryStore ownStore_;
     ProgressStore* store_;
+    bool advertsReady_ = false;
+    bool analyticsReady_ = false;
+    bool lifecycle_ = false;
 };
 
 }  // namespace gt
