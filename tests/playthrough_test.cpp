@@ -17,31 +17,10 @@
 #include "core/levels/solver.h"
 #include "platform/desktop/file_store.h"
 #include "tests/support/player.h"
+#include "tests/support/run.h"
 
 namespace gt {
 namespace {
-
-// A winning line of exactly `length` drops whose boards before the last are all undecided.
-std::optional<std::vector<Drop>> lineOfLength(const Cells& start, bool orient, int length) {
-    std::vector<Drop> line;
-    std::set<std::pair<Cells, int>> deadEnds;
-    std::function<bool(const Cells&, int)> search = [&](const Cells& cells, int left) {
-        if (deadEnds.count({cells, left})) return false;
-        for (const Drop& d : legalDrops(cells)) {
-            const Cells next = afterDrop(cells, d);
-            const Verdict v = judge(next, orient);
-            line.push_back(d);
-            if (left == 1 ? v == Verdict::Win : v == Verdict::Open && search(next, left - 1)) {
-                return true;
-            }
-            line.pop_back();
-        }
-        deadEnds.insert({cells, left});
-        return false;
-    };
-    if (search(start, length)) return line;
-    return std::nullopt;
-}
 
 class PlayThrough : public ::testing::Test {
   protected:
@@ -53,6 +32,7 @@ class PlayThrough : public ::testing::Test {
         store.emplace(dir, [this](std::string_view line) { log.emplace_back(line); });
         g.emplace(&*store);
         player.emplace(*g);
+        run.emplace(*g, *player);
         g->startUp();
         player->frames(1);
         player->click(g->clips.mainMenu.play_btn);
@@ -60,53 +40,18 @@ class PlayThrough : public ::testing::Test {
     }
     ~PlayThrough() override { std::filesystem::remove_all(dir); }
 
-    // Lets a fade, a glide or a timer run out.
-    void settle() { player->frames(20); }
-
-    // Presses each page button of a story segment as it comes up, until the segment rests.
-    void readStory(std::initializer_list<int> pages) {
-        for (int page : pages) {
-            const ClipId button = g->clips.storyPage[page];
-            for (int f = 0; f < 200 && !g->stage.shown(button); ++f) player->frames(1);
-            ASSERT_TRUE(g->stage.shown(button)) << "page " << page;
-            player->click(button);
-        }
-        for (int f = 0; f < 200 && g->stage.shown(g->clips.story_mc); ++f) player->frames(1);
-        ASSERT_FALSE(g->stage.shown(g->clips.story_mc));
-    }
-
-    // Plays the drops of a line on the level that is on the board and waits for the score screen.
-    void playLine(const std::vector<Drop>& line) {
-        for (const Drop& d : line) {
-            // The solver takes pieces of one kind as one; move the one that is in the cell.
-            ASSERT_NE(g->board.contentCell[d.from], kNoPiece) << "level " << g->levelNumber;
-            player->drop(g->contentCell(d.from), d.to);
-            settle();
-        }
-        for (int f = 0; f < 700 && g->stage.x(g->clips.score.clip) != 0; ++f) player->frames(1);
-        ASSERT_EQ(g->stage.x(g->clips.score.clip), 0) << "no score screen on " << g->levelNumber;
-        settle();
-    }
-
-    std::vector<Drop> shortest(int level) {
-        const LevelLayout& l = levelLayout(level);
-        return solve(l.cell, l.orient).drops;
-    }
-
-    void clickLevelButton(int level) {
-        const int page = (level - 1) / 9;
-        while (g->levelX > -640.0 * page) player->click(g->clips.go.next_btn);
-        while (g->levelX < -640.0 * page) player->click(g->clips.go.back_btn);
-        settle();
-        player->click(g->clips.go.level[level]);
-        settle();
-    }
+    void settle() { run->settle(); }
+    void readStory(std::initializer_list<int> pages) { run->readStory(pages); }
+    void playLine(const std::vector<Drop>& line) { run->playLine(line); }
+    std::vector<Drop> shortest(int level) { return run->shortest(level); }
+    void clickLevelButton(int level) { run->clickLevelButton(level); }
 
     std::filesystem::path dir;
     std::vector<std::string> log;
     std::optional<FileStore> store;
     std::optional<GameRoot> g;
     std::optional<Player> player;
+    std::optional<GameRun> run;
 };
 
 TEST_F(PlayThrough, AFirstRunWinsEveryLevelWithThreeHearts) {
@@ -142,7 +87,7 @@ TEST_F(PlayThrough, OneHeartEachLeavesTheFirstGateClosedUntilReplaysCatchUp) {
         SCOPED_TRACE("level " + std::to_string(level));
         const LevelLayout& l = levelLayout(level);
         // One heart takes the whole budget: par + 2 drops.
-        const auto line = lineOfLength(l.cell, l.orient, l.two + 2);
+        const auto line = lineOf(l.cell, l.orient, l.two + 2, Verdict::Win);
         ASSERT_TRUE(line) << "no line of par + 2 drops";
         playLine(*line);
         EXPECT_EQ(g->status(level), 3);

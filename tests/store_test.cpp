@@ -24,10 +24,10 @@
 #include <string>
 #include <vector>
 
+#include "core/levels/memory_store.h"
 #include "core/levels/progress.h"
 #include "core/levels/progress_json.h"
 #include "platform/desktop/file_store.h"
-#include "core/levels/memory_store.h"
 
 namespace gt {
 namespace {
