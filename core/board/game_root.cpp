@@ -80,39 +80,33 @@ void GameRoot::clearGrid_001() {
     for (int cell : kPlayableCells) board.contentCell[cell] = kNoPiece;
 }
 
-void GameRoot::placePiece(int cell, PieceId p, bool glide) {
-    const ClipId target = clips.cell[cell];
-    const ClipId clip = clips.piece[p];
-    if (glide) {
-        stage.tween(clip, stage.x(target), stage.y(target), 0.3, Ease::Linear);
-    } else {
-        stage.setPosition(clip, stage.x(target), stage.y(target));
-    }
-    board.pieces[p].i = cell;
-}
-
 // The caller has written the layout into the cell contents; the cells' empty flags follow
-// from them, so placing a piece is moving its clip and noting its cell.
-void GameRoot::putContent() {
+// from them, so placing a piece is moving its clip and noting its cell. A hint glides the
+// pieces there, and the board is evaluated before they arrive.
+void GameRoot::placeLayout(bool glide) {
     if (levelNumber > 1) {
         refreshAd();
         showSmartBanner();
     }
     for (int cell : kPlayableCells) {
-        if (board.contentCell[cell] != kNoPiece) placePiece(cell, board.contentCell[cell], false);
+        const PieceId p = board.contentCell[cell];
+        if (p == kNoPiece) continue;
+        const ClipId target = clips.cell[cell];
+        if (glide) {
+            stage.tween(clips.piece[p], stage.x(target), stage.y(target), 0.3, Ease::Linear);
+        } else {
+            stage.setPosition(clips.piece[p], stage.x(target), stage.y(target));
+        }
+        board.pieces[p].i = cell;
     }
     checkGame();
 }
 
+void GameRoot::putContent() {
+    placeLayout(false);
+}
 void GameRoot::putContent_001() {
-    if (levelNumber > 1) {
-        refreshAd();
-        showSmartBanner();
-    }
-    for (int cell : kPlayableCells) {
-        if (board.contentCell[cell] != kNoPiece) placePiece(cell, board.contentCell[cell], true);
-    }
-    checkGame();
+    placeLayout(true);
 }
 
 void GameRoot::checkGame() {

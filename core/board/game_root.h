@@ -200,7 +200,7 @@ class GameRoot {
   private:
     void bindFrameActions();
     void bindStoryFrames();
-    void placePiece(int cell, PieceId p, bool glide);
+    void placeLayout(bool glide);
     void restartSteps(bool clearBoard);
     void nextPage();
     void previousPage();
