@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -388,6 +389,29 @@ TEST_F(Board, LosingSequenceRestartsAtTheCharactersLastFrame) {
         EXPECT_EQ(r.greenSmall_mcrotate, 0);
         EXPECT_EQ(r.stage.currentFrame(r.clips.female_mc), 1);
     }
+}
+
+TEST_F(Board, SequenceClipsKeepToTheirOwnRuns) {
+    // The resting scene loops and never reaches the losing run at 1451.
+    g.stage.gotoAndPlay(g.clips.animation_mc, 1);
+    int highest = 0;
+    for (int k = 0; k < 3000; ++k) {
+        g.stage.advanceFrames(1);
+        highest = std::max(highest, g.stage.currentFrame(g.clips.animation_mc));
+    }
+    EXPECT_GE(highest, 1449);
+    EXPECT_LT(highest, 1451);
+    // The rope's winning run ends before its losing frames; its losing run ends at the last.
+    for (auto [from, rest] : {std::pair{2, 201}, {202, 344}}) {
+        g.stage.gotoAndPlay(g.clips.rope_mc, from);
+        g.stage.advanceFrames(400);
+        EXPECT_EQ(g.stage.currentFrame(g.clips.rope_mc), rest);
+    }
+    // The boom bursts once and rests.
+    g.stage.gotoAndPlay(g.clips.boom_mc, 2);
+    g.stage.advanceFrames(200);
+    EXPECT_EQ(g.stage.currentFrame(g.clips.boom_mc), 1);
+    EXPECT_FALSE(g.stage.isPlaying(g.clips.boom_mc));
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ Rect button(double w, double h) {
 void addHud(LayoutBuilder& b) {
     b.add("level_txt", "", 110, 150, button(170, 80));
     b.add("moves_txt", "", 320, 150, button(170, 80));
-    b.add("thermo_mc", "", 530, 150, button(150, 70), 3);
+    b.add("thermo_mc", "", 390, 1050, button(150, 70), 3);
     b.add("menu_btn", "", 90, 1050, button(120, 120));
     b.add("restart_btn", "", 230, 1050, button(120, 120));
     b.add("hints_btn", "", 550, 1050, button(120, 120));

@@ -27,6 +27,15 @@ void GameRoot::bindFrameActions() {
     const ClipId f = clips.female_mc;
     for (int frame : {1, 200, 344}) stage.setFrameAction(f, frame, [this, f] { stage.stop(f); });
     stage.setFrameAction(f, 303, [this] { stage.gotoAndPlay(clips.boom_mc, 2); });
+    // Clips that would otherwise run on into frames of another run: the boom rests once it has
+    // burst, the rope stops at the end of the win's and of the loss's run, and the scene's
+    // resting run loops before it reaches the losing frames at 1451.
+    stage.setFrameAction(clips.boom_mc, 1, [this] { stage.stop(clips.boom_mc); });
+    for (int frame : {201, kCharacterFrames}) {
+        stage.setFrameAction(clips.rope_mc, frame, [this] { stage.stop(clips.rope_mc); });
+    }
+    stage.setFrameAction(clips.animation_mc, 1450,
+                         [this] { stage.gotoAndPlay(clips.animation_mc, 1); });
     // A fade rests on frame 1 and steps out of the way once it has run.
     for (ClipId fade : {clips.black_mc, clips.white_mc}) {
         stage.setFrameAction(fade, 1, [this, fade] { stage.stop(fade); });

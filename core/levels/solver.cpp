@@ -1,8 +1,12 @@
 #include "core/levels/solver.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
+#include <optional>
+#include <set>
 #include <unordered_map>
+#include <utility>
 
 #include "core/board/gear_board.h"
 #include "core/board/walk.h"
@@ -118,6 +122,25 @@ Solution solve(const Cells& start, bool orient) {
         s.drops.push_back(nodes[n].drop);
     std::reverse(s.drops.begin(), s.drops.end());
     return s;
+}
+
+std::optional<std::vector<Drop>> lineOf(const Cells& start, bool orient, int length, Verdict last) {
+    std::vector<Drop> line;
+    std::set<std::pair<Cells, int>> deadEnds;  // boards from which no such line goes on
+    std::function<bool(const Cells&, int)> search = [&](const Cells& cells, int left) {
+        if (deadEnds.count({cells, left})) return false;
+        for (const Drop& d : legalDrops(cells)) {
+            const Cells next = afterDrop(cells, d);
+            const Verdict v = judge(next, orient);
+            line.push_back(d);
+            if (left == 1 ? v == last : v == Verdict::Open && search(next, left - 1)) return true;
+            line.pop_back();
+        }
+        deadEnds.insert({cells, left});
+        return false;
+    };
+    if (length > 0 && search(start, length)) return line;
+    return std::nullopt;
 }
 
 }  // namespace gt

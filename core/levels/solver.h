@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/board/pieces.h"
@@ -47,5 +48,10 @@ struct Solution {
 // depth ends the search after that depth. Pieces of one kind that are all movable or all fixed
 // are interchangeable to the walk, so boards that differ only by such swaps are one state.
 Solution solve(const Cells& start, bool orient);
+
+// A line of exactly `length` drops whose boards before the last are all undecided and whose
+// last board is judged `last`: a win in more moves than the shortest, a way to lose, or a way
+// to spend moves without an outcome. std::nullopt when there is none.
+std::optional<std::vector<Drop>> lineOf(const Cells& start, bool orient, int length, Verdict last);
 
 }  // namespace gt

@@ -17,27 +17,6 @@
 
 namespace gt {
 
-// A line of exactly `length` drops whose boards before the last are all undecided and whose
-// last board is judged `last`.
-inline std::optional<std::vector<Drop>> lineOf(const Cells& start, bool orient, int length,
-                                               Verdict last) {
-    std::vector<Drop> line;
-    std::set<std::pair<Cells, int>> deadEnds;
-    std::function<bool(const Cells&, int)> search = [&](const Cells& cells, int left) {
-        if (deadEnds.count({cells, left})) return false;
-        for (const Drop& d : legalDrops(cells)) {
-            const Cells next = afterDrop(cells, d);
-            const Verdict v = judge(next, orient);
-            line.push_back(d);
-            if (left == 1 ? v == last : v == Verdict::Open && search(next, left - 1)) return true;
-            line.pop_back();
-        }
-        deadEnds.insert({cells, left});
-        return false;
-    };
-    if (search(start, length)) return line;
-    return std::nullopt;
-}
 
 class GameRun {
   public:

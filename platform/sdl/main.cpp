@@ -1,0 +1,140 @@
+// geartrain: the game in a window, the game playing itself, or one picture of it.
+#include <SDL.h>
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/board/game_root.h"
+#include "platform/desktop/file_store.h"
+#include "platform/sdl/autoplay.h"
+#include "platform/sdl/desktop_device.h"
+#include "platform/sdl/options.h"
+#include "platform/sdl/picture.h"
+#include "platform/sdl/scenes.h"
+#include "platform/sdl/window.h"
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+extern "C" void onStopSignal(int) {
+    stopRequested = 1;
+}
+
+void catchStopSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = onStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+
+void logLine(std::string_view line) {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+int screenshot(const gt::desktop::Options& o) {
+    gt::desktop::Picture picture;
+    gt::desktop::Scene scene;
+    std::string error;
+    if (!scene.setUp(o.scene, error)) {
+        std::fprintf(stderr, "geartrain: %s\n", error.c_str());
+        return 1;
+    }
+    if (!gt::desktop::writeScreenshot(picture, scene.game(), o.size, o.screenshot, error)) {
+        std::fprintf(stderr, "geartrain: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int play(const gt::desktop::Options& o) {
+    using gt::desktop::Autoplay;
+    const std::filesystem::path dir = gt::dataDirectory();
+    if (dir.empty()) {
+        std::fprintf(stderr,
+                     "geartrain: no place for the progress: set HOME, XDG_DATA_HOME or "
+                     "GEARTRAIN_DATA_DIR\n");
+        return 1;
+    }
+    gt::FileStore store(dir, logLine);
+    gt::desktop::DesktopDevice device;
+    gt::Services services;
+    services.device = &device;
+    services.store = &store;
+    services.log = logLine;
+    gt::GameRoot game(services);
+
+    std::optional<Autoplay> driver;
+    if (o.mode == gt::desktop::Options::Mode::Autoplay) {
+        driver.emplace(game, o.levels, [](std::string_view line) {
+            std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
+            std::fflush(stdout);
+        });
+    }
+
+    if (driver && o.headless) {
+        game.startUp();
+        gt::desktop::runWithoutWindow(game, *driver, !o.fast, &stopRequested);
+    } else {
+        gt::desktop::WindowSettings w;
+        w.size = o.size;
+        w.fullscreen = o.fullscreen;
+        w.driver = driver ? &*driver : nullptr;
+        w.fast = o.fast;
+        gt::desktop::Picture picture;  // before the window: a missing font is told at once
+        const int status = gt::desktop::runWindow(game, picture, device, w, &stopRequested);
+        SDL_Quit();
+        if (status != 0) return status;
+    }
+    game.handleQuit();
+    if (driver) {
+        if (driver->state() == Autoplay::State::Failed) {
+            std::fprintf(stderr, "geartrain: autoplay: %s\n", driver->error().c_str());
+            return 1;
+        }
+        if (driver->state() == Autoplay::State::Running) {
+            std::fprintf(stderr, "geartrain: autoplay stopped after %d levels won\n",
+                         driver->levelsWon());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int run(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const gt::desktop::ParsedOptions parsed = gt::desktop::parseOptions(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "geartrain: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    const gt::desktop::Options& o = parsed.options;
+    using Mode = gt::desktop::Options::Mode;
+    try {
+        switch (o.mode) {
+            case Mode::Help:
+                std::fputs(gt::desktop::helpText().c_str(), stdout);
+                return 0;
+            case Mode::Screenshot:
+                return screenshot(o);
+            case Mode::Play:
+            case Mode::Autoplay:
+                catchStopSignals();
+                return play(o);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "geartrain: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return run(argc, argv);
+}

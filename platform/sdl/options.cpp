@@ -1,0 +1,158 @@
+#include "platform/sdl/options.h"
+
+#include <charconv>
+#include <optional>
+
+#include "platform/sdl/scenes.h"
+
+namespace gt::desktop {
+namespace {
+
+std::optional<int> wholeNumber(std::string_view text) {
+    int n = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return n;
+}
+
+// "A-B" or "N".
+std::optional<LevelRange> levelRange(std::string_view text) {
+    const auto dash = text.find('-');
+    const auto first = wholeNumber(text.substr(0, dash));
+    const auto last = dash == std::string_view::npos ? first : wholeNumber(text.substr(dash + 1));
+    if (!first || !last || *first < 1 || *last > kLevelCount || *first > *last) {
+        return std::nullopt;
+    }
+    return LevelRange{*first, *last};
+}
+
+// "WxH", each side 1..16384.
+std::optional<Size> size(std::string_view text) {
+    const auto x = text.find('x');
+    if (x == std::string_view::npos) return std::nullopt;
+    const auto w = wholeNumber(text.substr(0, x));
+    const auto h = wholeNumber(text.substr(x + 1));
+    constexpr int kLargest = 16384;
+    if (!w || !h || *w < 1 || *h < 1 || *w > kLargest || *h > kLargest) return std::nullopt;
+    return Size{*w, *h};
+}
+
+bool knownScene(std::string_view name) {
+    for (std::string_view s : sceneNames()) {
+        if (s == name) return true;
+        const auto colon = s.find(':');
+        if (colon != std::string_view::npos && name.starts_with(s.substr(0, colon + 1)) &&
+            wholeNumber(name.substr(colon + 1))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+ParsedOptions parseOptions(std::span<const std::string_view> args) {
+    ParsedOptions out;
+    Options& o = out.options;
+    bool autoplay = false, levels = false, scene = false, sized = false;
+    auto fail = [&](std::string why) {
+        out.error = std::move(why);
+        return out;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        auto value = [&]() -> std::optional<std::string_view> {
+            if (i + 1 >= args.size()) return std::nullopt;
+            return args[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            o.mode = Options::Mode::Help;
+            return out;
+        } else if (a == "--autoplay") {
+            autoplay = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--fast") {
+            o.fast = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--levels") {
+            const auto v = value();
+            if (!v) return fail("--levels needs a range, as in --levels 1-12");
+            const auto r = levelRange(*v);
+            if (!r) {
+                return fail("--levels " + std::string(*v) +
+                            ": give A-B or N with 1 <= A <= B <= " + std::to_string(kLevelCount));
+            }
+            o.levels = *r;
+            levels = true;
+        } else if (a == "--screenshot") {
+            const auto v = value();
+            if (!v || v->empty()) return fail("--screenshot needs a file name");
+            o.screenshot = *v;
+        } else if (a == "--scene") {
+            const auto v = value();
+            if (!v) return fail("--scene needs a name");
+            if (!knownScene(*v)) return fail("no scene '" + std::string(*v) + "'; see --help");
+            o.scene = *v;
+            scene = true;
+        } else if (a == "--size") {
+            const auto v = value();
+            const auto s = v ? size(*v) : std::nullopt;
+            if (!s) return fail("--size needs WIDTHxHEIGHT, as in --size 640x1136");
+            o.size = *s;
+            sized = true;
+        } else {
+            return fail("unknown argument '" + std::string(a) + "'; see --help");
+        }
+    }
+    if (autoplay && !o.screenshot.empty())
+        return fail("--autoplay and --screenshot exclude each other");
+    if (!autoplay && (levels || o.headless || o.fast)) {
+        return fail("--levels, --headless and --fast go with --autoplay");
+    }
+    if (o.screenshot.empty() && scene) return fail("--scene goes with --screenshot");
+    if (!o.screenshot.empty() && o.fullscreen)
+        return fail("--fullscreen has no screen to fill in a screenshot");
+    if (autoplay && o.headless && (sized || o.fullscreen)) {
+        return fail("--size and --fullscreen need a window; --headless has none");
+    }
+    if (autoplay) o.mode = Options::Mode::Autoplay;
+    if (!o.screenshot.empty()) o.mode = Options::Mode::Screenshot;
+    return out;
+}
+
+std::string helpText() {
+    std::string scenes;
+    for (std::string_view s : sceneNames()) {
+        if (!scenes.empty()) scenes += ", ";
+        scenes += s;
+    }
+    return "Usage: geartrain [options]\n"
+           "A gear puzzle: drag the tiles until the gears carry the drive to the output gear.\n"
+           "\n"
+           "Play (the default):\n"
+           "  --size WxH          the window's size (default 640x1136); it can be resized\n"
+           "  --fullscreen        start full screen; F11 switches\n"
+           "\n"
+           "The game playing itself:\n"
+           "  --autoplay          win each level with a shortest line, through the real input\n"
+           "  --levels A-B        the levels to win (default 1-54; N for one level)\n"
+           "  --headless          no window and no video at all\n"
+           "  --fast              do not wait for real time\n"
+           "\n"
+           "One picture:\n"
+           "  --screenshot FILE   render one frame to a PNG file and exit; needs no display\n"
+           "  --scene NAME        what to show (default main): " +
+           scenes +
+           "\n"
+           "                      (level:N for level N, story:F for frame F of the story)\n"
+           "  --size WxH          the picture's size (default 640x1136)\n"
+           "\n"
+           "  --help              this text\n"
+           "\n"
+           "Progress is kept in $GEARTRAIN_DATA_DIR, else $XDG_DATA_HOME/geartrain, else\n"
+           "~/.local/share/geartrain; --autoplay writes it as play does, screenshots never.\n";
+}
+
+}  // namespace gt::desktop

@@ -1,0 +1,34 @@
+#pragma once
+// The command line of the desktop program.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/sdl/autoplay.h"
+#include "platform/sdl/letterbox.h"
+
+namespace gt::desktop {
+
+struct Options {
+    enum class Mode { Play, Autoplay, Screenshot, Help };
+    Mode mode = Mode::Play;
+    LevelRange levels;
+    bool headless = false;
+    bool fast = false;
+    bool fullscreen = false;
+    std::string screenshot;  // the PNG to write
+    std::string scene = "main";
+    Size size{640, 1136};  // the window's size in play, the picture's in a screenshot
+};
+
+struct ParsedOptions {
+    Options options;
+    std::string error;  // empty when the command line is sound
+};
+
+// The arguments after the program's name.
+ParsedOptions parseOptions(std::span<const std::string_view> args);
+std::string helpText();
+
+}  // namespace gt::desktop

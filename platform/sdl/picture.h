@@ -1,0 +1,34 @@
+#pragma once
+// The game's picture: the stage drawn by the cairo stage renderer, in the letterbox that input
+// goes through too. Window and screenshot draw through here alike.
+
+#include <cairo.h>
+
+#include <string>
+
+#include "core/board/game_root.h"
+#include "platform/cairo/stage_renderer.h"
+#include "platform/sdl/letterbox.h"
+
+namespace gt::desktop {
+
+class Picture {
+  public:
+    // Throws FontMissing, naming the package, when the game's font is not installed.
+    Picture() = default;
+
+    // The stage alone, its top left at the context's origin, `scale` device units per stage unit.
+    void drawStage(cairo_t* cr, const GameRoot& game, double scale, bool smooth);
+    // A whole window's worth: the bars and the stage in its letterbox.
+    void drawFrame(cairo_t* cr, const GameRoot& game, Size size, bool smooth);
+
+  private:
+    StageRenderer renderer_;
+};
+
+// One frame of the game as a window of `size` would show it, as a PNG. False with `error` set
+// when it cannot be written.
+bool writeScreenshot(Picture& picture, const GameRoot& game, Size size, const std::string& file,
+                     std::string& error);
+
+}  // namespace gt::desktop

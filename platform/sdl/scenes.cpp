@@ -1,0 +1,330 @@
+#include "platform/sdl/scenes.h"
+
+#include <array>
+#include <charconv>
+#include <functional>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "content/layout/screen_layout.h"
+#include "core/levels/level_table.h"
+#include "core/levels/memory_store.h"
+#include "core/levels/solver.h"
+
+namespace gt::desktop {
+namespace {
+
+constexpr std::array<std::string_view, 15> kNames = {
+    "main",     "levels",    "level:N", "drag",    "menu",  "win",     "loss",   "score",
+    "movesout", "minhearts", "nohints", "options", "reset", "story:F", "offline"};
+
+// The level the in-level scenes use: no story, no tutorial, and short lines of every kind.
+constexpr int kSceneLevel = 5;
+
+// The scene did not come up; the message says what was missing.
+struct Missing : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A connectivity monitor the offline scene can cut.
+struct Monitor : UrlMonitor {
+    std::function<void()> report;
+    bool up = true;
+    void start(std::string_view, std::function<void()> onStatus) override {
+        report = std::move(onStatus);
+    }
+    bool available() const override { return up; }
+};
+
+
+// Progress as a player has it who won every level before `level` with `hearts` hearts each.
+Progress wonBefore(int level, int hearts = 3) {
+    Progress p = firstRunProgress();
+    for (int l = 1; l < level; ++l) p.stats[l] = kStatusOpen + hearts;
+    p.stats[level] = kStatusOpen;
+    return p;
+}
+
+class Driver {
+  public:
+    explicit Driver(GameRoot& game) : g(game) {}
+
+    Point centre(ClipId clip) const {
+        const Rect r = g.stage.bounds(clip);
+        return {r.left + r.width / 2, r.top + r.height / 2};
+    }
+    void frames(int n) { g.stage.advanceFrames(n); }
+    void settle() { frames(40); }
+    void until(const std::function<bool()>& done, int limit, const std::string& what) {
+        for (int f = 0; f < limit && !done(); ++f) frames(1);
+        if (!done()) throw Missing(what + " did not come up");
+    }
+    void click(ClipId clip, const std::string& what) {
+        if (!g.stage.shown(clip)) throw Missing(what + " is not on the screen");
+        const Point c = centre(clip);
+        g.stage.pointerDown(c.x, c.y);
+        g.stage.pointerUp(c.x, c.y);
+    }
+    // Picks up the piece in `from` and carries it `part` of the way to `to` in finger-like
+    // steps; a whole way lets it go there.
+    void drag(const Drop& d, double part = 1) {
+        const PieceId p = g.board.contentCell[d.from];
+        if (p == kNoPiece) throw Missing("no piece stands in cell " + std::to_string(d.from));
+        const Point from = centre(g.clips.piece[p]);
+        const Point to = centre(g.clips.cell[d.to]);
+        g.stage.pointerDown(from.x, from.y);
+        constexpr int kSteps = 8;
+        for (int k = 1; k <= kSteps; ++k) {
+            const double t = part * k / kSteps;
+            g.stage.pointerMove(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+        }
+        if (part >= 1) g.stage.pointerUp(to.x, to.y);
+    }
+    void play(const std::vector<Drop>& line) {
+        for (const Drop& d : line) {
+            drag(d);
+            frames(20);
+        }
+    }
+
+    void start() {
+        g.startUp();
+        frames(30);
+    }
+    void toLevelSelect() {
+        click(g.clips.mainMenu.play_btn, "the play button");
+        settle();
+    }
+    void readStory(std::initializer_list<int> pages) {
+        for (int page : pages) {
+            const ClipId button = g.clips.storyPage[page];
+            until([&] { return g.stage.shown(button); }, 400, "story page " + std::to_string(page));
+            click(button, "story page " + std::to_string(page));
+        }
+        until([&] { return !g.stage.shown(g.clips.story_mc); }, 400, "the end of the story");
+    }
+    // From the level select to the level's button, and a press on it.
+    void chooseLevel(int level) {
+        const double pageX = -kPageWidth * ((level - 1) / (kLevels / kPages));
+        while (g.levelX > pageX) click(g.clips.go.next_btn, "the next-page button");
+        while (g.levelX < pageX) click(g.clips.go.back_btn, "the previous-page button");
+        settle();
+        click(g.clips.go.level[level], "the button of level " + std::to_string(level));
+        if (g.levelNumber != level)
+            throw Missing("level " + std::to_string(level) + " did not start");
+    }
+    // Into the level, past its story.
+    void enterLevel(int level) {
+        chooseLevel(level);
+        settle();
+        if (level == 1) readStory({3, 4});
+        if (level == kLevelCount) readStory({1, 2});
+        settle();
+    }
+    void waitForScore() {
+        until([&] { return g.stage.x(g.clips.score.clip) == 0; }, 900, "the score screen");
+    }
+    std::vector<Drop> line(int length, Verdict last) {
+        const LevelLayout& l = levelLayout(g.levelNumber);
+        auto found = lineOf(l.cell, l.orient, length, last);
+        if (!found) throw Missing("no line of " + std::to_string(length) + " drops found");
+        return *found;
+    }
+    std::vector<Drop> shortest() {
+        const LevelLayout& l = levelLayout(g.levelNumber);
+        return solve(l.cell, l.orient).drops;
+    }
+
+    // Runs the story segment that holds `frame` up to it, pressing the pages on the way.
+    void checkStoryFrame(int frame) const {
+        const int last = g.stage.totalFrames(g.clips.story_mc);
+        if (frame < 2 || frame > last) {
+            throw Missing("no story frame " + std::to_string(frame) + " (the story runs 2-" +
+                          std::to_string(last) + ")");
+        }
+    }
+    void storyAt(int frame) {
+        const ClipId story = g.clips.story_mc;
+        checkStoryFrame(frame);
+        auto pressPageUp = [&] {
+            for (int page = 1; page < static_cast<int>(g.clips.storyPage.size()); ++page) {
+                if (g.stage.shown(g.clips.storyPage[page])) {
+                    click(g.clips.storyPage[page], "a story page");
+                    return true;
+                }
+            }
+            return false;
+        };
+        for (int f = 0; f < 2000; ++f) {
+            if (g.stage.currentFrame(story) == frame) return;
+            if (g.stage.isPlaying(story)) {
+                frames(1);
+            } else if (!pressPageUp()) {
+                break;  // at rest short of the frame: it is in another segment
+            }
+        }
+        if (g.stage.currentFrame(story) != frame) {
+            throw Missing("story frame " + std::to_string(frame) + " was not reached");
+        }
+    }
+
+    GameRoot& g;
+};
+
+std::optional<int> numberAfter(std::string_view name, std::string_view prefix) {
+    if (!name.starts_with(prefix)) return std::nullopt;
+    const std::string_view digits = name.substr(prefix.size());
+    int n = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty()) {
+        return std::nullopt;
+    }
+    return n;
+}
+
+}  // namespace
+
+std::span<const std::string_view> sceneNames() {
+    return kNames;
+}
+
+struct Scene::World {
+    MemoryStore store;
+    Monitor monitor;
+    std::optional<GameRoot> game;
+
+    void make() {
+        Services s;
+        s.store = &store;
+        s.monitor = &monitor;
+        game.emplace(s);
+    }
+};
+
+Scene::Scene() : world_(std::make_unique<World>()) {}
+Scene::~Scene() = default;
+
+GameRoot& Scene::game() {
+    if (!world_->game) world_->make();
+    return *world_->game;
+}
+
+bool Scene::setUp(std::string_view name, std::string& error) {
+    World& w = *world_;
+    auto fresh = [&](std::optional<Progress> progress) {
+        w.store.stored = progress;
+        w.make();
+        return Driver(*w.game);
+    };
+    auto inLevel = [&](int level, Progress progress) {
+        Driver d = fresh(progress);
+        d.start();
+        d.toLevelSelect();
+        d.enterLevel(level);
+        return d;
+    };
+    try {
+        if (name == "main") {
+            fresh(std::nullopt).start();
+        } else if (name == "levels") {
+            Driver d = fresh(wonBefore(12));
+            d.start();
+            d.toLevelSelect();
+        } else if (const auto level = numberAfter(name, "level:")) {
+            if (*level < 1 || *level > kLevelCount) {
+                error = "no level " + std::to_string(*level) + " (levels are 1-" +
+                        std::to_string(kLevelCount) + ")";
+                return false;
+            }
+            inLevel(*level, wonBefore(*level));
+        } else if (name == "drag") {
+            Driver d = inLevel(kSceneLevel, wonBefore(kSceneLevel));
+            d.drag(d.shortest().front(), 0.6);
+            d.frames(2);
+        } else if (name == "menu") {
+            Driver d = inLevel(kSceneLevel, wonBefore(kSceneLevel));
+            d.click(d.g.clips.menu_btn, "the menu button");
+            d.settle();
+        } else if (name == "win" || name == "score") {
+            Driver d = inLevel(kSceneLevel, wonBefore(kSceneLevel));
+            d.play(d.shortest());
+            if (name == "win") {
+                d.frames(40);
+            } else {
+                d.waitForScore();
+                d.settle();
+            }
+        } else if (name == "loss") {
+            Driver d = inLevel(kSceneLevel, wonBefore(kSceneLevel));
+            std::optional<std::vector<Drop>> loss;
+            const LevelLayout& l = levelLayout(kSceneLevel);
+            for (int n = 1; n <= 3 && !loss; ++n) loss = lineOf(l.cell, l.orient, n, Verdict::Loss);
+            if (!loss) throw Missing("no losing line found");
+            d.play(*loss);
+            d.frames(40);
+        } else if (name == "movesout") {
+            Driver d = inLevel(kSceneLevel, wonBefore(kSceneLevel));
+            const LevelLayout& l = levelLayout(kSceneLevel);
+            d.play(d.line(l.two + 2, Verdict::Open));
+            d.until([&] { return d.g.stage.x(d.g.clips.movesOut.clip) == 0; }, 200,
+                    "the moves-out panel");
+            d.settle();
+        } else if (name == "minhearts") {
+            // Two hearts on each of the first nine and one on the gate leave it closed.
+            constexpr int kGate = 10;
+            Driver d = inLevel(kGate, wonBefore(kGate, 2));
+            d.play(d.line(levelLayout(kGate).two + 2, Verdict::Win));
+            d.waitForScore();
+            d.until([&] { return d.g.stage.x(d.g.clips.minHearts.clip) == 0; }, 200,
+                    "the minimum-hearts panel");
+            d.settle();
+        } else if (name == "nohints") {
+            Progress p = wonBefore(kSceneLevel);
+            p.hints = 0;
+            Driver d = inLevel(kSceneLevel, p);
+            d.click(d.g.clips.hints_btn, "the hints button");
+            d.settle();
+        } else if (name == "options" || name == "reset") {
+            Driver d = fresh(wonBefore(12));
+            d.start();
+            d.click(d.g.clips.mainMenu.options_btn, "the options button");
+            d.settle();
+            if (name == "reset") {
+                d.click(d.g.clips.options.resetGame_btn, "the reset button");
+                d.settle();
+            }
+        } else if (const auto frame = numberAfter(name, "story:")) {
+            // The opening runs to frame 104, the finale's story to 209, the ending after it.
+            Driver d = fresh(wonBefore(*frame <= 104 ? 1 : kLevelCount));
+            d.checkStoryFrame(*frame);
+            d.start();
+            d.toLevelSelect();
+            if (*frame <= 209) {
+                d.chooseLevel(*frame <= 104 ? 1 : kLevelCount);
+            } else {
+                d.enterLevel(kLevelCount);
+                d.play(d.shortest());
+                d.waitForScore();
+            }
+            d.storyAt(*frame);
+        } else if (name == "offline") {
+            Driver d = fresh(std::nullopt);
+            d.start();
+            w.monitor.up = false;
+            if (w.monitor.report) w.monitor.report();
+            d.frames(2);
+        } else {
+            error = "no scene '" + std::string(name) + "'";
+            return false;
+        }
+    } catch (const Missing& e) {
+        error = "scene " + std::string(name) + ": " + e.what();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace gt::desktop

@@ -1,0 +1,223 @@
+#include "platform/sdl/window.h"
+
+#include <SDL.h>
+#include <cairo.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+
+#include "platform/sdl/frame_clock.h"
+#include "platform/sdl/input.h"
+#include "platform/sdl/picture.h"
+
+namespace gt::desktop {
+namespace {
+
+std::int64_t nowUs() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// SDL objects and the picture they show, released in order whatever way the loop ends.
+class Screen {
+  public:
+    ~Screen() {
+        if (cr_) cairo_destroy(cr_);
+        if (surface_) cairo_surface_destroy(surface_);
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool open(const WindowSettings& s) {
+        // The program handles SIGINT and SIGTERM itself, windowed or not.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // A phone's Back key, where there is one, belongs to the game.
+        SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+        const bool chosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+        const bool desktop = SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
+        // Outside a desktop only the console's own display is worth a try; SDL's full search
+        // would end on drivers that show nothing, and a window there runs unseen until killed.
+        if (!chosen && !desktop) SDL_SetHint(SDL_HINT_VIDEODRIVER, "KMSDRM");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            if (!chosen && !desktop)
+                SDL_SetError("no X11 or Wayland display, and no console display");
+            return complain("no display to open");
+        }
+        video_ = true;
+        const std::string_view driver = SDL_GetCurrentVideoDriver();
+        if (!chosen && (driver == "offscreen" || driver == "dummy")) {
+            SDL_SetError("only a video driver that shows nothing was found");
+            return complain("no display to open");
+        }
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window_ = SDL_CreateWindow("Geartrain", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   s.size.width, s.size.height, flags);
+        if (!window_) return complain("cannot open a window");
+        SDL_SetWindowMinimumSize(window_, 90, 160);
+        renderer_ =
+            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) return complain("cannot draw in the window");
+        SDL_RendererInfo info;
+        vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                 (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        return true;
+    }
+
+    Size windowSize() const {
+        Size s;
+        SDL_GetWindowSize(window_, &s.width, &s.height);
+        return s;
+    }
+    // The shortest loop worth running: where the display paces presents, a floor against a
+    // driver that returns at once anyway; without it, about one picture per display refresh.
+    std::int64_t shortestLoopUs() const {
+        if (!visible()) return 10'000;
+        return vsync_ ? 1'000'000 / 240 : 1'000'000 / 120;
+    }
+    bool visible() const {
+        return !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
+    }
+    void toggleFullscreen() {
+        const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+
+    // The stage is drawn at the window's own pixel size, so SDL copies it without scaling;
+    // only the bars are left to SDL.
+    void present(Picture& picture, const GameRoot& game, bool smooth) {
+        Size pixels;
+        if (SDL_GetRendererOutputSize(renderer_, &pixels.width, &pixels.height) != 0) return;
+        const Letterbox box = fitStage(pixels);
+        if (box.scale <= 0) return;
+        SDL_Rect dst{static_cast<int>(std::lround(box.left)),
+                     static_cast<int>(std::lround(box.top)),
+                     std::max(1, static_cast<int>(std::lround(box.width))),
+                     std::max(1, static_cast<int>(std::lround(box.height)))};
+        if (!texture_ || dst.w != textureSize_.width || dst.h != textureSize_.height) {
+            if (!resize({dst.w, dst.h}, smooth)) return;
+        }
+        picture.drawStage(cr_, game, box.scale, smooth);
+        cairo_surface_flush(surface_);
+        SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(surface_),
+                          cairo_image_surface_get_stride(surface_));
+        SDL_SetRenderDrawColor(renderer_, 5, 26, 31, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+        SDL_RenderPresent(renderer_);
+    }
+
+  private:
+    bool resize(Size size, bool smooth) {
+        if (cr_) cairo_destroy(cr_);
+        if (surface_) cairo_surface_destroy(surface_);
+        if (texture_) SDL_DestroyTexture(texture_);
+        cr_ = nullptr;
+        surface_ = nullptr;
+        // cairo's ARGB32 is SDL's ARGB8888: both are native-endian 32-bit words.
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, size.width, size.height);
+        if (!texture_) return false;
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(texture_, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.width, size.height);
+        cr_ = cairo_create(surface_);
+        textureSize_ = size;
+        return cairo_status(cr_) == CAIRO_STATUS_SUCCESS;
+    }
+
+    bool complain(const char* what) {
+        std::fprintf(stderr,
+                     "geartrain: %s: %s\n"
+                     "  (without a display, --screenshot and --autoplay --headless still work)\n",
+                     what, SDL_GetError());
+        return false;
+    }
+
+    bool video_ = false;
+    bool vsync_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    Size textureSize_;
+    cairo_surface_t* surface_ = nullptr;
+    cairo_t* cr_ = nullptr;
+};
+
+}  // namespace
+
+int runWindow(GameRoot& game, Picture& picture, const DesktopDevice& device,
+              const WindowSettings& settings, const volatile std::sig_atomic_t* stop) {
+    Screen screen;
+    if (!screen.open(settings)) return 1;
+    game.startUp();
+    InputTranslator input;
+    FrameClock clock;
+    Autoplay* driver = settings.driver;
+
+    bool running = true;
+    while (running && !(stop && *stop)) {
+        const std::int64_t loopStart = nowUs();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            for (const Command& c : input.translate(e, screen.windowSize())) {
+                switch (c.kind) {
+                    case Command::Kind::PointerDown:
+                        if (!driver) game.stage.pointerDown(c.at.x, c.at.y);
+                        break;
+                    case Command::Kind::PointerMove:
+                        if (!driver) game.stage.pointerMove(c.at.x, c.at.y);
+                        break;
+                    case Command::Kind::PointerUp:
+                        if (!driver) game.stage.pointerUp(c.at.x, c.at.y);
+                        break;
+                    case Command::Kind::Swipe:
+                        if (!driver) game.stage.swipe(c.offsetX);
+                        break;
+                    case Command::Kind::Activated:
+                        game.appActivated();
+                        break;
+                    case Command::Kind::Deactivated:
+                        game.appDeactivated();
+                        break;
+                    case Command::Kind::Back:
+                        game.keyPressed(GameRoot::kBackKey);
+                        break;
+                    case Command::Kind::ToggleFullscreen:
+                        screen.toggleFullscreen();
+                        break;
+                    case Command::Kind::Quit:
+                        running = false;
+                        break;
+                }
+            }
+        }
+        if (!running) break;
+
+        const double passed = clock.step(loopStart);
+        if (driver && settings.fast) {
+            // As many ticks as fit in a frame's worth of real time, then a picture.
+            while (driver->poll() == Autoplay::State::Running && nowUs() - loopStart < 15'000) {
+                game.stage.advanceFrames(1);
+            }
+        } else {
+            game.stage.advanceMs(passed);
+            if (driver) driver->poll();
+        }
+        if (driver && driver->state() != Autoplay::State::Running) break;
+
+        if (screen.visible()) screen.present(picture, game, device.smoothScaling());
+        // Where vsync does not pace the loop (no vsync, a hidden window), a short sleep does.
+        const std::int64_t spent = nowUs() - loopStart;
+        const std::int64_t floor = screen.shortestLoopUs();
+        if (spent < floor) SDL_Delay(static_cast<Uint32>((floor - spent) / 1000));
+    }
+    return 0;
+}
+
+}  // namespace gt::desktop

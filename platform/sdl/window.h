@@ -1,0 +1,27 @@
+#pragma once
+// The game in an SDL window: events in, the clock on, one picture per loop.
+
+#include <csignal>
+
+#include "core/board/game_root.h"
+#include "platform/sdl/autoplay.h"
+#include "platform/sdl/desktop_device.h"
+#include "platform/sdl/letterbox.h"
+#include "platform/sdl/picture.h"
+
+namespace gt::desktop {
+
+struct WindowSettings {
+    Size size{640, 1136};
+    bool fullscreen = false;
+    Autoplay* driver = nullptr;  // plays instead of the player; input then only steers the window
+    bool fast = false;           // with a driver: the clock runs as fast as the machine goes
+};
+
+// Opens the window, starts the game in it and runs until the window is closed, `stop` becomes
+// true or the driver ends. Returns 0, or 1 after printing why no window could be had; the game
+// is then not started.
+int runWindow(GameRoot& game, Picture& picture, const DesktopDevice& device,
+              const WindowSettings& settings, const volatile std::sig_atomic_t* stop);
+
+}  // namespace gt::desktop

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# The geartrain program as a user runs it, each run with its progress in a fresh directory and
+# without a display: the full autoplay, its refusals, screenshots, and a windowed run on SDL's
+# dummy video driver ended by SIGTERM.
+#   sdl_program_test.sh GEARTRAIN autoplay|screenshot|window
+set -u
+geartrain=$1
+mode=$2
+fail=0
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+failed() {
+    printf 'FAIL %s\n' "$1"
+    [ -n "${2:-}" ] && printf '%s\n' "$2"
+    fail=1
+}
+
+# No display of any kind: what a CI machine or a server has.
+nodisplay() {
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER GEARTRAIN_DATA_DIR="$tmp/data" "$@"
+}
+
+all_won='"stats": [2'$(printf ',5%.0s' $(seq 54))']'
+
+case $mode in
+autoplay)
+    nodisplay "$geartrain" --autoplay --levels 1-54 --headless --fast >"$tmp/out" 2>"$tmp/err"
+    rc=$?
+    [ $rc -eq 0 ] || failed "full autoplay exited $rc" "$(cat "$tmp/err")"
+    expected=$(seq 54 | sed 's/.*/level & won/')
+    got=$(sed 's/ in .*//' "$tmp/out")
+    [ "$got" = "$expected" ] || failed "one line per level won, in order" "$(head -5 "$tmp/out")"
+    grep -qv ', 3 hearts$' "$tmp/out" && failed "every level with three hearts" "$(cat "$tmp/out")"
+    grep -qF "$all_won" "$tmp/data/zynhutei88.json" ||
+        failed "the store holds every level won" "$(cat "$tmp/data/zynhutei88.json")"
+
+    # Played again on that progress: the first level's story comes again and is read again.
+    nodisplay "$geartrain" --autoplay --levels 1-2 --headless --fast >"$tmp/out" 2>"$tmp/err" ||
+        failed "a replay on a finished game" "$(cat "$tmp/err")"
+
+    rm -rf "$tmp/data"
+    nodisplay "$geartrain" --autoplay --levels 20-21 --headless --fast >"$tmp/out" 2>"$tmp/err"
+    rc=$?
+    [ $rc -ne 0 ] || failed "a locked level is refused"
+    grep -q '^geartrain: autoplay: level 20 is locked' "$tmp/err" ||
+        failed "the refusal says why" "$(cat "$tmp/err")"
+
+    nodisplay "$geartrain" --autoplay --levels 9-3 >"$tmp/out" 2>"$tmp/err"
+    [ $? -eq 2 ] || failed "a bad range is a usage error"
+    grep -q -- '--levels 9-3' "$tmp/err" || failed "the usage error names it" "$(cat "$tmp/err")"
+    ;;
+screenshot)
+    # 300x300: the portrait stage letterboxed into a square picture.
+    nodisplay "$geartrain" --screenshot "$tmp/score.png" --scene score --size 300x300 2>"$tmp/err" ||
+        failed "a screenshot without a display" "$(cat "$tmp/err")"
+    header=$(od -An -tx1 -N24 "$tmp/score.png" 2>/dev/null | tr -d ' \n')
+    [ "${header:0:16}" = "89504e470d0a1a0a" ] || failed "a PNG file" "$header"
+    [ "${header:32:16}" = "0000012c0000012c" ] || failed "of 300 x 300 pixels" "$header"
+    [ -e "$tmp/data" ] && failed "a screenshot leaves the progress alone"
+
+    nodisplay "$geartrain" --screenshot "$tmp/nowhere/a.png" 2>"$tmp/err"
+    rc=$?
+    [ $rc -eq 1 ] || failed "an unwritable file fails ($rc)"
+    grep -q "^geartrain: cannot write $tmp/nowhere/a.png" "$tmp/err" ||
+        failed "and says so" "$(cat "$tmp/err")"
+
+    # A dependency missing at run time: the game's font. One line says which package brings it.
+    printf '<?xml version="1.0"?>\n<fontconfig><dir>%s/nofonts</dir><cachedir>%s/fccache</cachedir></fontconfig>\n' \
+        "$tmp" "$tmp" >"$tmp/fonts.conf"
+    FONTCONFIG_FILE="$tmp/fonts.conf" nodisplay "$geartrain" --screenshot "$tmp/nofont.png" 2>"$tmp/err"
+    rc=$?
+    [ $rc -eq 1 ] || failed "a missing font fails ($rc)"
+    [ "$(wc -l <"$tmp/err")" -eq 1 ] && grep -q 'fonts-comfortaa' "$tmp/err" ||
+        failed "with one line naming the package" "$(cat "$tmp/err")"
+    [ -e "$tmp/nofont.png" ] && failed "and no picture"
+    ;;
+window)
+    # The real main loop on SDL's display-less driver, ended the way a session manager ends it.
+    env GEARTRAIN_DATA_DIR="$tmp/data" SDL_VIDEODRIVER=dummy "$geartrain" 2>"$tmp/err" &
+    pid=$!
+    sleep 2
+    kill -TERM $pid
+    wait $pid
+    rc=$?
+    [ $rc -eq 0 ] || failed "SIGTERM ends the game cleanly ($rc)" "$(cat "$tmp/err")"
+    [ -s "$tmp/data/zynhutei88.json" ] || failed "and the progress is written on the way out"
+
+    env GEARTRAIN_DATA_DIR="$tmp/data" SDL_VIDEODRIVER=dummy \
+        "$geartrain" --autoplay --levels 1-3 --fast >"$tmp/out" 2>"$tmp/err" ||
+        failed "autoplay in a window" "$(cat "$tmp/err")"
+    [ "$(wc -l <"$tmp/out")" -eq 3 ] || failed "three levels won in the window" "$(cat "$tmp/out")"
+
+    # No display, and a video driver that does not exist: one clear message each, no window
+    # left running unseen. (timeout: a game that opened an invisible window would never end.)
+    for driver in "" nosuchdriver; do
+        env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ${driver:+SDL_VIDEODRIVER=$driver} \
+            GEARTRAIN_DATA_DIR="$tmp/data" timeout 20 "$geartrain" 2>"$tmp/err"
+        rc=$?
+        [ $rc -eq 1 ] || failed "no window to be had fails (driver '$driver': $rc)"
+        [ "$(grep -c '^geartrain: no display to open' "$tmp/err")" -eq 1 ] ||
+            failed "with one clear message (driver '$driver')" "$(cat "$tmp/err")"
+    done
+    ;;
+*)
+    echo "unknown mode $mode"
+    exit 2
+    ;;
+esac
+
+[ $fail -eq 0 ] && echo "geartrain $mode: all checks passed"
+exit $fail
