@@ -74,31 +74,6 @@ bool isPanel(std::string_view n) {
            n == "noInternetConnection_mc";
 }
 
-// Story pages in pairs: the opening (frames 2-103), the finale's start (105-208) and the ending
-// (210-241). Each pair waits on its two pages and then fades out; the opening ones fade in.
-struct StoryFrame {
-    int page;
-    double opacity;
-};
-StoryFrame storyFrame(int f) {
-    struct Segment {
-        int first, secondPage, last, page;
-        bool fadeIn;
-    };
-    static constexpr Segment kSegments[] = {
-        {2, 74, 103, 1, true}, {105, 179, 208, 3, true}, {210, 211, 241, 5, false}};
-    for (const Segment& s : kSegments) {
-        if (f < s.first || f > s.last) continue;
-        const int page = f >= s.secondPage ? s.page + 1 : s.page;
-        double opacity = 1;
-        if (s.fadeIn && f < s.first + 12) opacity = (f - s.first + 1) / 12.0;
-        if (f > s.secondPage)
-            opacity = 1 - static_cast<double>(f - s.secondPage) / (s.last - s.secondPage + 1);
-        return {page, std::clamp(opacity, 0.0, 1.0)};
-    }
-    return {0, 0};
-}
-
 Look gearLook(int size, int finish, Picture over) {
     const GearForm& g = size == kSmall ? kSmallGear : kBigGear;
     const double r = g.tip() + 1;
@@ -161,10 +136,10 @@ Look lookOf(const ClipView& c) {
                           : n == "female_mc" ? Picture::Character
                           : n == "boom_mc"   ? Picture::Boom
                                              : Picture::Emotion;
-        const Rect reach = n == "rope_mc"     ? Rect{-16, c.box.top - 6, 32, c.box.height + 120}
-                           : n == "boom_mc"   ? Rect{-80, 110, 160, 170}
-                           : n == "female_mc" ? Rect{-40, -90, 80, 320}
-                                              : Rect{-20, -60, 40, 260};
+        const Rect reach = n == "rope_mc"     ? Rect{-30, c.box.top - 20, 60, c.box.height + 40}
+                           : n == "boom_mc"   ? Rect{-70, 60, 140, 120}
+                           : n == "female_mc" ? Rect{-50, -130, 100, 290}
+                                              : Rect{-40, -130, 80, 260};
         return l.add(p, 0, reach), l;
     }
 
@@ -224,10 +199,14 @@ Look lookOf(const ClipView& c) {
         return l.add(Picture::Panel, 0, c.box), l;
     }
     if (n == "story_mc") {
-        const StoryFrame s = storyFrame(c.frame);
-        if (s.page == 0 || s.opacity <= 0) return l;
-        l.opacity = s.opacity;
-        return l.add(Picture::Story, s.page, c.box), l;
+        // Its pages wait for a press and are kept; the runs between them move every frame.
+        const int f = c.frame;
+        const bool page = f == 73 || f == 74 || f == 178 || f == 179 || f == 210 || f == 211;
+        const bool run = (f >= 2 && f <= 103) || (f >= 105 && f <= 208) || (f >= 210 && f <= 241);
+        if (!run) return l;
+        l.cacheable = page;
+        l.key = nameKey(c);
+        return l.add(Picture::Story, f, c.box), l;
     }
     if (n == "hint01_mc" || n == "hint02_mc" || n == "hint18_mc") {
         l.cacheable = false;
