@@ -1,6 +1,7 @@
 // What one frame of a level costs offscreen at 720x1280: the game's update and the stage drawn
-// by the cairo renderer, with its images cached as they are while a level is played; and the
-// first frame, which draws every picture into its image.
+// by the cairo renderer, with its images cached and its still back flattened as they are while a
+// level is played; the update alone; and the first frame, which draws every picture into its
+// image.
 #include <benchmark/benchmark.h>
 
 #include "core/board/game_root.h"
@@ -36,6 +37,17 @@ void BM_FrameUpdateAndRender(benchmark::State& state) {
     cairo_destroy(cr);
 }
 BENCHMARK(BM_FrameUpdateAndRender)->Unit(benchmark::kMillisecond);
+
+// The game's side of a frame alone, to tell it apart from the drawing above.
+void BM_FrameUpdateOnly(benchmark::State& state) {
+    GameRoot g;
+    openLevel(g);
+    for (auto _ : state) {
+        g.stage.advanceFrames(1);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FrameUpdateOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_FirstFrameDrawsEveryPicture(benchmark::State& state) {
     GameRoot g;

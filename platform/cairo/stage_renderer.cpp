@@ -1,8 +1,13 @@
 #include "platform/cairo/stage_renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <numbers>
+#include <string_view>
+#include <utility>
 
 #include "content/art/palette.h"
 #include "content/layout/board_geometry.h"
@@ -27,6 +32,41 @@ art::ClipView viewOf(const Stage& stage, ClipId id) {
     v.box = stage.layoutOf(id).box;
     v.rotation = stage.rotation(id);
     return v;
+}
+
+// A running hash of what a paint depends on.
+struct Signature {
+    std::uint64_t h = 0xCBF29CE484222325ull;
+    Signature& add(std::uint64_t v) {
+        h = (h ^ v) * 0x100000001B3ull;
+        h ^= h >> 31;
+        return *this;
+    }
+    Signature& add(double v) { return add(std::bit_cast<std::uint64_t>(v)); }
+    Signature& add(std::string_view s) { return add(std::hash<std::string_view>{}(s)); }
+    Signature& add(const Rect& r) { return add(r.left).add(r.top).add(r.width).add(r.height); }
+};
+
+// Whether every pixel of the image that the area touches is opaque.
+bool coversTarget(cairo_surface_t* image, const Rect& area) {
+    const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+    const int left = std::max(0, static_cast<int>(std::floor(area.left)));
+    const int top = std::max(0, static_cast<int>(std::floor(area.top)));
+    const int right = std::min(w, static_cast<int>(std::ceil(area.right())));
+    const int bottom = std::min(h, static_cast<int>(std::ceil(area.bottom())));
+    if (right - left < static_cast<int>(std::ceil(area.right())) - left ||
+        bottom - top < static_cast<int>(std::ceil(area.bottom())) - top) {
+        return false;
+    }
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    for (int y = top; y < bottom; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+        for (int x = left; x < right; ++x) {
+            if ((row[x] >> 24) != 0xFF) return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -55,24 +95,22 @@ StageRenderer::StageRenderer() {
 
 void StageRenderer::render(cairo_t* cr, const Stage& stage, const View& view) {
     cairo_save(cr);
-    const art::Color bars = art::palette::kLetterbox;
-    cairo_set_source_rgb(cr, bars.r, bars.g, bars.b);
-    cairo_paint(cr);
     cairo_translate(cr, view.x, view.y);
-    drawStage(cr, stage, view.scale);
+    drawStage(cr, stage, view.scale, true);
     cairo_restore(cr);
 }
 
 void StageRenderer::drawStage(cairo_t* cr, const Stage& stage, double scale) {
+    drawStage(cr, stage, scale, false);
+}
+
+void StageRenderer::drawStage(cairo_t* cr, const Stage& stage, double scale, bool bars) {
     cairo_save(cr);
     cairo_scale(cr, scale, scale);
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     const double deviceScale = std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx));
-    if (deviceScale != scale_) {
-        cache_.clear();
-        scale_ = deviceScale;
-    }
+    cairo_save(cr);
     cairo_new_path(cr);
     cairo_rectangle(cr, 0, 0, geometry::kStageWidth, geometry::kStageHeight);
     cairo_clip(cr);
@@ -80,60 +118,221 @@ void StageRenderer::drawStage(cairo_t* cr, const Stage& stage, double scale) {
     cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
     cairo_user_to_device(cr, &x0, &y0);
     cairo_user_to_device(cr, &x1, &y1);
-    target_ = {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+    cairo_restore(cr);
+    const Rect target{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+    if (deviceScale != scale_ || target.left != target_.left || target.top != target_.top ||
+        target.width != target_.width || target.height != target_.height) {
+        if (deviceScale != scale_) cache_.clear(), changing_.clear();
+        scale_ = deviceScale;
+        target_ = target;
+        background_.reset();
+        flattened_.clear();
+        lastFrame_.clear();
+    }
+    // Flattened pixels only line up with the device when it neither turns nor mirrors the stage.
+    axisAligned_ = m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0;
 
-    for (ClipId child : stage.children(stage.root())) drawClip(cr, stage, child);
+    paints_.clear();
+    for (ClipId child : stage.children(stage.root())) listClip(stage, child, m);
+    for (auto it = changing_.begin(); it != changing_.end();) {
+        it = std::exchange(it->second.used, false) ? std::next(it) : changing_.erase(it);
+    }
+    const std::size_t from = updateBackground(cr);
+    if (bars) {
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        const art::Color c = art::palette::kLetterbox;
+        cairo_set_source_rgb(cr, c.r, c.g, c.b);
+        if (from > 0 && opaque_) {
+            // The stage's opaque back will cover its own area: only the bars are painted.
+            double l, t, r, b;
+            cairo_clip_extents(cr, &l, &t, &r, &b);
+            cairo_new_path(cr);
+            cairo_rectangle(cr, l, t, r - l, b - t);
+            cairo_rectangle(cr, target_.left, target_.top, target_.width, target_.height);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            cairo_fill(cr);
+        } else {
+            cairo_paint(cr);
+        }
+        cairo_restore(cr);
+    }
+    cairo_new_path(cr);
+    cairo_rectangle(cr, 0, 0, geometry::kStageWidth, geometry::kStageHeight);
+    cairo_clip(cr);
+    if (from > 0) {
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_set_source_surface(cr, background_.get(), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        // Over an opaque backdrop a copy is what compositing would give, at a fraction of it.
+        if (opaque_) cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    for (std::size_t k = from; k < paints_.size(); ++k) paint(cr, paints_[k]);
+    lastFrame_.resize(paints_.size());
+    for (std::size_t k = 0; k < paints_.size(); ++k) lastFrame_[k] = paints_[k].signature;
     cairo_restore(cr);
 }
 
-bool StageRenderer::offTarget(cairo_t* cr, const Rect& e) const {
+std::size_t StageRenderer::updateBackground(cairo_t* target) {
+    if (!axisAligned_) {
+        background_.reset();
+        flattened_.clear();
+        return 0;
+    }
+    const std::size_t n = paints_.size();
+    std::size_t kept = 0;
+    while (kept < flattened_.size() && kept < n && flattened_[kept] == paints_[kept].signature) {
+        ++kept;
+    }
+    std::size_t still = 0;
+    while (still < n && still < lastFrame_.size() &&
+           lastFrame_[still] == paints_[still].signature) {
+        ++still;
+    }
+    if (kept < flattened_.size()) flattened_.clear();
+    if (still <= flattened_.size()) return flattened_.size();
+
+    const int w = static_cast<int>(std::ceil(target_.right()));
+    const int h = static_cast<int>(std::ceil(target_.bottom()));
+    if (!background_ || cairo_image_surface_get_width(background_.get()) != w ||
+        cairo_image_surface_get_height(background_.get()) != h) {
+        background_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+        flattened_.clear();
+    }
+    cairo_t* cr = cairo_create(background_.get());
+    cairo_set_antialias(cr, cairo_get_antialias(target));
+    if (flattened_.empty()) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    }
+    // Paints that stood still join the flattened ones on top; nothing under them is redrawn.
+    for (std::size_t k = flattened_.size(); k < still; ++k) {
+        paint(cr, paints_[k]);
+        flattened_.push_back(paints_[k].signature);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(background_.get());
+    opaque_ = coversTarget(background_.get(), target_);
+    return flattened_.size();
+}
+
+bool StageRenderer::offTarget(const cairo_matrix_t& m, const Rect& e) const {
     double xs[4] = {e.left, e.right(), e.left, e.right()};
     double ys[4] = {e.top, e.top, e.bottom(), e.bottom()};
     double l = 1e300, r = -1e300, t = 1e300, b = -1e300;
     for (int k = 0; k < 4; ++k) {
-        cairo_user_to_device(cr, &xs[k], &ys[k]);
+        cairo_matrix_transform_point(&m, &xs[k], &ys[k]);
         l = std::min(l, xs[k]), r = std::max(r, xs[k]);
         t = std::min(t, ys[k]), b = std::max(b, ys[k]);
     }
     return r <= target_.left || l >= target_.right() || b <= target_.top || t >= target_.bottom();
 }
 
-void StageRenderer::drawClip(cairo_t* cr, const Stage& stage, ClipId id) {
+void StageRenderer::listClip(const Stage& stage, ClipId id, const cairo_matrix_t& parent) {
     if (!stage.shown(id)) return;
-    cairo_save(cr);
-    cairo_translate(cr, stage.x(id), stage.y(id));
+    cairo_matrix_t m = parent;
+    cairo_matrix_translate(&m, stage.x(id), stage.y(id));
     const double turn = stage.rotation(id);
-    if (turn != 0) cairo_rotate(cr, turn * kRad);
+    if (turn != 0) cairo_matrix_rotate(&m, turn * kRad);
 
     const art::ClipView view = viewOf(stage, id);
     const art::Look look = art::lookOf(view);
     for (int k = 0; k < look.count; ++k) {
         const art::Layer& layer = look.layers[static_cast<std::size_t>(k)];
-        cairo_save(cr);
-        if (!layer.turns && turn != 0) cairo_rotate(cr, -turn * kRad);
-        if (!offTarget(cr, layer.extent)) {
-            const double side = std::max(layer.extent.width, layer.extent.height) * scale_;
-            if (look.cacheable && side <= kMaxImageSide) {
-                composite(cr, imageFor(layer, look, view), look.opacity);
-            } else {
-                CairoPainter p(cr);
-                p.save();
-                if (look.opacity < 1) p.setOpacity(look.opacity);
-                art::drawLayer(p, layer, view);
-                p.restore();
-            }
+        cairo_matrix_t lm = m;
+        if (!layer.turns && turn != 0) cairo_matrix_rotate(&lm, -turn * kRad);
+        if (offTarget(lm, layer.extent)) continue;
+        Paint p;
+        p.layer = layer;
+        p.opacity = look.opacity;
+        Signature sig;
+        const double side = std::max(layer.extent.width, layer.extent.height) * scale_;
+        const double area = layer.extent.width * layer.extent.height * scale_ * scale_;
+        Signature content;
+        const bool image =
+            side <= kMaxImageSide && (look.cacheable || area <= target_.width * target_.height / 4);
+        if (!look.cacheable && image) {
+            content.add(static_cast<std::uint64_t>(layer.picture));
+            content.add(static_cast<std::uint64_t>(layer.variant)).add(layer.extent);
+            content.add(view.name).add(view.parent).add(view.text).add(view.box);
+            content.add(static_cast<std::uint64_t>(view.frame));
+            content.add(static_cast<std::uint64_t>(view.frames));
+            content.add(static_cast<std::uint64_t>(view.parentFrame)).add(view.rotation);
         }
-        cairo_restore(cr);
+        if (image) {
+            if (look.cacheable) {
+                p.image = &imageFor(layer, look, view);
+            } else {
+                // A picture that changes from frame to frame is drawn once for each look it
+                // has, and kept while it keeps that look.
+                auto [it, fresh] = changing_.try_emplace(content.h);
+                if (fresh) it->second.image = drawImage(layer, view);
+                it->second.used = true;
+                p.image = &it->second.image;
+            }
+            cairo_matrix_scale(&lm, 1 / scale_, 1 / scale_);
+            // Unturned, the image lands on whole pixels and stays as crisp as it was drawn.
+            p.upright = lm.xy == 0 && lm.yx == 0 && std::abs(lm.xx - 1) < 1e-9 &&
+                        std::abs(lm.yy - 1) < 1e-9;
+            if (p.upright) {
+                // Exactly, so a still picture keeps its signature under a turning parent.
+                lm.xx = lm.yy = 1;
+                lm.xy = lm.yx = 0;
+                lm.x0 = std::round(lm.x0);
+                lm.y0 = std::round(lm.y0);
+            }
+            sig.add(std::uint64_t{1}).add(static_cast<std::uint64_t>(layer.picture));
+            sig.add(static_cast<std::uint64_t>(layer.variant)).add(look.key).add(content.h);
+        } else {
+            p.view = view;
+            sig.add(std::uint64_t{2}).add(static_cast<std::uint64_t>(layer.picture));
+            sig.add(static_cast<std::uint64_t>(layer.variant)).add(layer.extent);
+            sig.add(view.name).add(view.parent).add(view.text).add(view.box);
+            sig.add(static_cast<std::uint64_t>(view.frame))
+                .add(static_cast<std::uint64_t>(view.frames));
+            sig.add(static_cast<std::uint64_t>(view.parentFrame)).add(view.rotation);
+        }
+        p.matrix = lm;
+        sig.add(lm.xx).add(lm.yx).add(lm.xy).add(lm.yy).add(lm.x0).add(lm.y0).add(p.opacity);
+        p.signature = sig.h;
+        paints_.push_back(p);
     }
-    for (ClipId child : stage.children(id)) drawClip(cr, stage, child);
-    cairo_restore(cr);
+    for (ClipId child : stage.children(id)) listClip(stage, child, m);
+}
+
+void StageRenderer::paint(cairo_t* cr, const Paint& p) const {
+    cairo_set_matrix(cr, &p.matrix);
+    if (p.image == nullptr) {
+        CairoPainter painter(cr);
+        painter.save();
+        if (p.opacity < 1) painter.setOpacity(p.opacity);
+        art::drawLayer(painter, p.layer, p.view);
+        painter.restore();
+        return;
+    }
+    cairo_set_source_surface(cr, p.image->surface.get(), p.image->left, p.image->top);
+    cairo_pattern_set_filter(cairo_get_source(cr),
+                             p.upright ? CAIRO_FILTER_FAST : CAIRO_FILTER_BILINEAR);
+    if (p.opacity < 1) {
+        cairo_paint_with_alpha(cr, p.opacity);
+    } else {
+        cairo_paint(cr);
+    }
 }
 
 const StageRenderer::Image& StageRenderer::imageFor(const art::Layer& layer, const art::Look& look,
                                                     const art::ClipView& clip) {
     const Key key{layer.picture, layer.variant, look.key};
     if (const auto it = cache_.find(key); it != cache_.end()) return it->second;
+    return cache_.emplace(key, drawImage(layer, clip)).first->second;
+}
 
+StageRenderer::Image StageRenderer::drawImage(const art::Layer& layer,
+                                              const art::ClipView& clip) const {
     const double s = scale_;
     const Rect& e = layer.extent;
     // A pixel of margin all round keeps antialiased edges whole.
@@ -151,28 +350,7 @@ const StageRenderer::Image& StageRenderer::imageFor(const art::Layer& layer, con
     art::drawLayer(p, layer, clip);
     cairo_destroy(cr);
     cairo_surface_flush(img.surface.get());
-    return cache_.emplace(key, std::move(img)).first->second;
-}
-
-void StageRenderer::composite(cairo_t* cr, const Image& image, double opacity) const {
-    cairo_scale(cr, 1 / scale_, 1 / scale_);
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    // Unturned, the image lands on whole pixels and stays as crisp as it was drawn.
-    const bool upright =
-        m.xy == 0 && m.yx == 0 && std::abs(m.xx - 1) < 1e-9 && std::abs(m.yy - 1) < 1e-9;
-    if (upright) {
-        m.x0 = std::round(m.x0);
-        m.y0 = std::round(m.y0);
-        cairo_set_matrix(cr, &m);
-    }
-    cairo_set_source_surface(cr, image.surface.get(), image.left, image.top);
-    cairo_pattern_set_filter(cairo_get_source(cr), upright ? CAIRO_FILTER_FAST : CAIRO_FILTER_GOOD);
-    if (opacity < 1) {
-        cairo_paint_with_alpha(cr, opacity);
-    } else {
-        cairo_paint(cr);
-    }
+    return img;
 }
 
 Surface renderImage(StageRenderer& renderer, const Stage& stage, int width, int height) {

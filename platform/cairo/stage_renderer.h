@@ -2,7 +2,10 @@
 // Draws the stage with cairo into any surface at any scale: a window's, or an image offscreen.
 // The clip tree is walked back to front, shown clips only, each placed by its x, y and rotation.
 // Pictures that stay the same from frame to frame (a gear, a tile, a button) are drawn once per
-// scale into an image and composited with their transform after that.
+// scale into an image and composited with their transform after that. Each frame is first listed
+// as the pictures it paints, back to front; the run at the back that has not changed since the
+// last frame (the backdrop, the board, the still tiles) is kept flattened in one image, so a
+// frame only composites that image and what moves in front of it.
 
 #include <cairo.h>
 
@@ -10,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "content/art/art.h"
 #include "core/runtime/stage.h"
@@ -59,15 +63,42 @@ class StageRenderer {
         int left = 0, top = 0;  // the image's corner, in pixels from the clip's origin
     };
 
-    void drawClip(cairo_t* cr, const Stage& stage, ClipId id);
-    bool offTarget(cairo_t* cr, const Rect& extent) const;
+    // One picture of the frame where it lands: a cached image, or a layer drawn as it is.
+    struct Paint {
+        cairo_matrix_t matrix;  // user to device; for an image, its pixels to device
+        const Image* image = nullptr;
+        art::Layer layer;
+        art::ClipView view;  // for a layer drawn as it is; its strings live in the stage
+        double opacity = 1;
+        bool upright = false;         // an image on whole pixels, unscaled: nearest is exact
+        std::uint64_t signature = 0;  // equal signatures paint equal pixels
+    };
+
+    // With `bars`, the letterbox's bars around the stage are painted too.
+    void drawStage(cairo_t* cr, const Stage& stage, double scale, bool bars);
+    void listClip(const Stage& stage, ClipId id, const cairo_matrix_t& parent);
+    bool offTarget(const cairo_matrix_t& m, const Rect& extent) const;
     const Image& imageFor(const art::Layer& layer, const art::Look& look,
                           const art::ClipView& clip);
-    void composite(cairo_t* cr, const Image& image, double opacity) const;
+    Image drawImage(const art::Layer& layer, const art::ClipView& clip) const;
+    void paint(cairo_t* cr, const Paint& p) const;
+    // Brings the flattened back of the frame up to date; how many paints it now holds.
+    std::size_t updateBackground(cairo_t* target);
 
     std::unordered_map<Key, Image, KeyHash> cache_;
     double scale_ = 0;
     Rect target_;  // the stage's area on the target, in device pixels
+    struct Changing {
+        Image image;
+        bool used = false;  // in the frame being listed
+    };
+    std::unordered_map<std::uint64_t, Changing> changing_;  // by all that the picture shows
+    std::vector<Paint> paints_;
+    std::vector<std::uint64_t> lastFrame_;  // the previous frame's signatures
+    Surface background_;                    // device pixels from (0, 0), or null
+    std::vector<std::uint64_t> flattened_;  // the signatures painted into it, in order
+    bool opaque_ = false;                   // it covers the whole stage area
+    bool axisAligned_ = false;              // the device has no turn or mirror of the stage
 };
 
 // Renders the stage into a new image of the given size, letterboxed.
