@@ -99,27 +99,13 @@ void axlePost(Painter& p, double x, double y, double r) {
     p.stroke(kDarkIron, 1.2);
 }
 
-Point gearSpot(Edge e) {
-    switch (e) {
-        case Edge::Up:
-            return {0, -kSmallOffset};
-        case Edge::Down:
-            return {0, kSmallOffset};
-        case Edge::Left:
-            return {-kSmallOffset, 0};
-        case Edge::Right:
-            return {kSmallOffset, 0};
-    }
-    return {};
-}
-
 // A steel bridge from each of a tile's two gears to a boss in the middle: the two turn
 // together, which the player should see at a glance.
 void bridge(Painter& p, int kind) {
     Point spots[2];
     int n = 0;
     for (Edge e : {Edge::Up, Edge::Down, Edge::Left, Edge::Right}) {
-        if (gearOn(kind, e) != Gear::None && n < 2) spots[n++] = gearSpot(e);
+        if (gearOn(kind, e) != Gear::None && n < 2) spots[n++] = smallGearSpot(e);
     }
     if (n != 2) return;
     auto bar = [&](double dx, double dy) {

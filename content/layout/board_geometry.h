@@ -3,6 +3,9 @@
 // needs only the cells' positions and boxes; the art draws gears that mesh across tile edges
 // from the same numbers.
 
+#include "core/board/pieces.h"
+#include "core/runtime/geometry.h"
+
 namespace gt::geometry {
 
 inline constexpr double kStageWidth = 640;
@@ -32,5 +35,20 @@ inline constexpr double kOutputX = cellX(2) + kTile / 2 + kSmallRadius;
 inline constexpr double kOutputY = cellY(2);
 
 inline constexpr double kHiddenX = -1000;  // where a piece that is on no cell waits
+
+// Where a tile's small gear on an edge sits, from the tile's centre.
+constexpr Point smallGearSpot(Edge e) {
+    switch (e) {
+        case Edge::Up:
+            return {0, -kSmallOffset};
+        case Edge::Down:
+            return {0, kSmallOffset};
+        case Edge::Left:
+            return {-kSmallOffset, 0};
+        case Edge::Right:
+            return {kSmallOffset, 0};
+    }
+    return {};
+}
 
 }  // namespace gt::geometry

@@ -22,23 +22,10 @@ void addTile(LayoutBuilder& b, std::string_view name, int kind) {
         b.decoration("yellowLarge_mc", name, 0, 0, centred(2 * kBigRadius, 2 * kBigRadius));
         return;
     }
-    auto at = [](Edge e) -> Point {
-        switch (e) {
-            case Edge::Up:
-                return {0, -kSmallOffset};
-            case Edge::Down:
-                return {0, kSmallOffset};
-            case Edge::Left:
-                return {-kSmallOffset, 0};
-            case Edge::Right:
-                return {kSmallOffset, 0};
-        }
-        return {};
-    };
     for (Edge e : {Edge::Up, Edge::Down, Edge::Left, Edge::Right}) {
         const Gear g = gearOn(kind, e);
         if (g == Gear::None) continue;
-        const Point p = at(e);
+        const Point p = smallGearSpot(e);
         b.decoration(g == Gear::First ? "blueSmallDown_mc" : "blueSmallLeft_mc", name, p.x, p.y,
                      centred(2 * teeth, 2 * teeth));
     }
