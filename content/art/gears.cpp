@@ -79,18 +79,22 @@ bool isSmall(int finish) {
     return finish == kBlueFinish || finish == kGreenFinish;
 }
 
+// Shading by radius alone, from the hub out to the tips, so that turning never moves the light.
+Paint bodyShade(const GearForm& g, const Finish& f) {
+    const double inner = g.root() - (g.tip() - g.root());
+    return Paint::radial(0, 0, inner, 0, 0, g.tip(),
+                         {{0, f.base},
+                          {0.45, mix(f.base, f.light, 0.55)},
+                          {0.62, f.base},
+                          {1, mix(f.base, f.dark, 0.7)}});
+}
+
 // The toothed body, shaded by radius alone so that turning it never moves the light.
 void toothedBody(Painter& p, const GearForm& g, const Finish& f, double bore) {
     p.newPath();
     gearRimPath(p, g);
     if (bore > 0) circlePath(p, 0, 0, bore);
-    const double inner = g.root() - (g.tip() - g.root());
-    p.fill(Paint::radial(0, 0, inner, 0, 0, g.tip(),
-                         {{0, f.base},
-                          {0.45, mix(f.base, f.light, 0.55)},
-                          {0.62, f.base},
-                          {1, mix(f.base, f.dark, 0.7)}}),
-           FillRule::EvenOdd);
+    p.fill(bodyShade(g, f), FillRule::EvenOdd);
     p.stroke(f.deep, g.teeth > 8 ? 1.8 : 1.4, LineCap::Round, LineJoin::Round);
 }
 
@@ -148,13 +152,7 @@ void brassBig(Painter& p) {
     gearRimPath(p, g);
     windowsPath(p, 34, 63, 17);
     circlePath(p, 0, 0, 9);
-    const double inner = g.root() - (g.tip() - g.root());
-    p.fill(Paint::radial(0, 0, inner, 0, 0, g.tip(),
-                         {{0, f.base},
-                          {0.45, mix(f.base, f.light, 0.55)},
-                          {0.62, f.base},
-                          {1, mix(f.base, f.dark, 0.7)}}),
-           FillRule::EvenOdd);
+    p.fill(bodyShade(g, f), FillRule::EvenOdd);
     p.stroke(f.deep, 1.8);
     // The recessed web and its spokes.
     p.newPath();

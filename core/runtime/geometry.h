@@ -13,6 +13,7 @@ struct Rect {
     double right() const { return left + width; }
     double bottom() const { return top + height; }
     bool empty() const { return width <= 0 || height <= 0; }
+    Point centre() const { return {left + width / 2, top + height / 2}; }
     bool contains(Point p) const {
         return !empty() && p.x >= left && p.x < right() && p.y >= top && p.y < bottom();
     }

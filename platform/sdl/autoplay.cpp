@@ -38,8 +38,7 @@ double Autoplay::now() const {
 }
 
 Point Autoplay::centre(ClipId clip) const {
-    const Rect r = g_.stage.bounds(clip);
-    return {r.left + r.width / 2, r.top + r.height / 2};
+    return g_.stage.bounds(clip).centre();
 }
 
 // What a player can press: the clip is shown and nothing in front of it takes the press.

@@ -39,7 +39,6 @@ struct Monitor : UrlMonitor {
     bool available() const override { return up; }
 };
 
-
 // Progress as a player has it who won every level before `level` with `hearts` hearts each.
 Progress wonBefore(int level, int hearts = 3) {
     Progress p = firstRunProgress();
@@ -52,10 +51,7 @@ class Driver {
   public:
     explicit Driver(GameRoot& game) : g(game) {}
 
-    Point centre(ClipId clip) const {
-        const Rect r = g.stage.bounds(clip);
-        return {r.left + r.width / 2, r.top + r.height / 2};
-    }
+    Point centre(ClipId clip) const { return g.stage.bounds(clip).centre(); }
     void frames(int n) { g.stage.advanceFrames(n); }
     void settle() { frames(40); }
     void until(const std::function<bool()>& done, int limit, const std::string& what) {

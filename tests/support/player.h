@@ -14,10 +14,7 @@ class Player {
   public:
     explicit Player(GameRoot& game) : g(game) {}
 
-    Point centre(ClipId clip) const {
-        const Rect r = g.stage.bounds(clip);
-        return {r.left + r.width / 2, r.top + r.height / 2};
-    }
+    Point centre(ClipId clip) const { return g.stage.bounds(clip).centre(); }
     void press(ClipId clip) {
         const Point p = centre(clip);
         g.stage.pointerDown(p.x, p.y);
