@@ -157,6 +157,46 @@ TEST_F(LevelOne, DrivenGearsTurnOnScreenAndAJammedTrainStandsStill) {
     EXPECT_EQ(differing(pixelsIn(c.get(), drive), pixelsIn(d.get(), drive)), 0);
 }
 
+// The renderer paints only what changed over its last frame; whatever happens on the stage, the
+// picture must be the one a fresh renderer draws from nothing.
+TEST_F(LevelOne, EachFramePaintedOverTheLastIsTheFrameDrawnAfresh) {
+    StageRenderer kept;
+    // A turned image is sampled from where its run of pixels starts, so painting part of it
+    // again may round a channel by one; anything left behind is far off.
+    const auto same = [&](const char* step) {
+        const Surface over = renderImage(kept, g.stage, kWidth, kHeight);
+        StageRenderer fresh;
+        const Surface whole = renderImage(fresh, g.stage, kWidth, kHeight);
+        int off = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                off += pixel(over.get(), x, y).distance(pixel(whole.get(), x, y)) > 6;
+            }
+        }
+        EXPECT_EQ(off, 0) << step;
+    };
+    same("a level just shown");
+    player.frames(3);
+    same("gears turned");
+    const PieceId p = g.board.contentCell[7];
+    player.press(g.clips.piece[p]);
+    same("a tile picked up and brought to the front");
+    player.moveTo(player.centre(g.clips.cell[2]), 4);
+    player.frames(1);
+    same("the tile held over a lit cell");
+    player.release();
+    player.frames(4);
+    same("the tile gliding into place");
+    player.frames(30);
+    same("the tile at rest");
+    player.click(g.clips.menu_btn);
+    player.frames(2);
+    same("the in-level menu over the board");
+    player.click(g.clips.subMenu.continue_btn);
+    player.frames(2);
+    same("the menu gone again");
+}
+
 TEST_F(LevelOne, AClipOffTheStageOrOnABlankFrameDrawsNothing) {
     const Rect whole{0, 0, 640, 1136};
     const ClipId menu = g.clips.subMenu.clip;

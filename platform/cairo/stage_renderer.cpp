@@ -125,11 +125,10 @@ void StageRenderer::drawStage(cairo_t* cr, const Stage& stage, double scale, boo
         if (deviceScale != scale_) cache_.clear(), changing_.clear();
         scale_ = deviceScale;
         target_ = target;
-        background_.reset();
-        flattened_.clear();
-        lastFrame_.clear();
+        frame_.reset();
+        shown_.clear();
     }
-    // Flattened pixels only line up with the device when it neither turns nor mirrors the stage.
+    // Kept pixels only line up with the device when it neither turns nor mirrors the stage.
     axisAligned_ = m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0;
 
     paints_.clear();
@@ -137,14 +136,14 @@ void StageRenderer::drawStage(cairo_t* cr, const Stage& stage, double scale, boo
     for (auto it = changing_.begin(); it != changing_.end();) {
         it = std::exchange(it->second.used, false) ? std::next(it) : changing_.erase(it);
     }
-    const std::size_t from = updateBackground(cr);
+    const bool kept = updateFrame(cr);
     if (bars) {
         cairo_save(cr);
         cairo_identity_matrix(cr);
         const art::Color c = art::palette::kLetterbox;
         cairo_set_source_rgb(cr, c.r, c.g, c.b);
-        if (from > 0 && opaque_) {
-            // The stage's opaque back will cover its own area: only the bars are painted.
+        if (kept && opaque_) {
+            // The stage's opaque frame will cover its own area: only the bars are painted.
             double l, t, r, b;
             cairo_clip_extents(cr, &l, &t, &r, &b);
             cairo_new_path(cr);
@@ -160,64 +159,135 @@ void StageRenderer::drawStage(cairo_t* cr, const Stage& stage, double scale, boo
     cairo_new_path(cr);
     cairo_rectangle(cr, 0, 0, geometry::kStageWidth, geometry::kStageHeight);
     cairo_clip(cr);
-    if (from > 0) {
+    if (kept) {
         cairo_save(cr);
         cairo_identity_matrix(cr);
-        cairo_set_source_surface(cr, background_.get(), 0, 0);
+        cairo_set_source_surface(cr, frame_.get(), 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
         // Over an opaque backdrop a copy is what compositing would give, at a fraction of it.
         if (opaque_) cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_paint(cr);
         cairo_restore(cr);
+    } else {
+        for (const Paint& p : paints_) paint(cr, p);
     }
-    for (std::size_t k = from; k < paints_.size(); ++k) paint(cr, paints_[k]);
-    lastFrame_.resize(paints_.size());
-    for (std::size_t k = 0; k < paints_.size(); ++k) lastFrame_[k] = paints_[k].signature;
     cairo_restore(cr);
 }
 
-std::size_t StageRenderer::updateBackground(cairo_t* target) {
+bool StageRenderer::updateFrame(cairo_t* target) {
     if (!axisAligned_) {
-        background_.reset();
-        flattened_.clear();
-        return 0;
+        frame_.reset();
+        shown_.clear();
+        return false;
     }
-    const std::size_t n = paints_.size();
-    std::size_t kept = 0;
-    while (kept < flattened_.size() && kept < n && flattened_[kept] == paints_[kept].signature) {
-        ++kept;
-    }
-    std::size_t still = 0;
-    while (still < n && still < lastFrame_.size() &&
-           lastFrame_[still] == paints_[still].signature) {
-        ++still;
-    }
-    if (kept < flattened_.size()) flattened_.clear();
-    if (still <= flattened_.size()) return flattened_.size();
-
     const int w = static_cast<int>(std::ceil(target_.right()));
     const int h = static_cast<int>(std::ceil(target_.bottom()));
-    if (!background_ || cairo_image_surface_get_width(background_.get()) != w ||
-        cairo_image_surface_get_height(background_.get()) != h) {
-        background_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
-        flattened_.clear();
+    if (!frame_ || cairo_image_surface_get_width(frame_.get()) != w ||
+        cairo_image_surface_get_height(frame_.get()) != h) {
+        frame_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+        shown_.clear();
+        if (cairo_surface_status(frame_.get()) != CAIRO_STATUS_SUCCESS) {
+            frame_.reset();
+            return false;
+        }
+        repaint(target, nullptr);
+    } else {
+        cairo_region_t* region = changedRegion();
+        if (!region || !cairo_region_is_empty(region)) repaint(target, region);
+        if (region) cairo_region_destroy(region);
     }
-    cairo_t* cr = cairo_create(background_.get());
+    shown_.clear();
+    for (const Paint& p : paints_) shown_.push_back({p.signature, p.box});
+    return true;
+}
+
+cairo_region_t* StageRenderer::changedRegion() const {
+    // Each kept paint is matched with one of this frame's equal signature; what is left over on
+    // either side appeared, changed or went away.
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> before;
+    for (std::size_t k = shown_.size(); k-- > 0;) before[shown_[k].signature].push_back(k);
+    std::vector<bool> matched(shown_.size(), false);
+    cairo_region_t* region = cairo_region_create();
+    std::size_t lastMatch = 0;
+    bool inOrder = true;
+    for (const Paint& p : paints_) {
+        const auto it = before.find(p.signature);
+        if (it == before.end() || it->second.empty()) {
+            cairo_region_union_rectangle(region, &p.box);
+            continue;
+        }
+        const std::size_t k = it->second.back();
+        it->second.pop_back();
+        matched[k] = true;
+        // Pictures that swapped places in the stacking show differently where they overlap.
+        if (k < lastMatch) inOrder = false;
+        lastMatch = k;
+    }
+    for (std::size_t k = 0; k < shown_.size(); ++k) {
+        if (!matched[k]) cairo_region_union_rectangle(region, &shown_[k].box);
+    }
+    cairo_rectangle_int_t extents;
+    cairo_region_get_extents(region, &extents);
+    const double changed = static_cast<double>(extents.width) * extents.height;
+    if (!inOrder || changed > 0.6 * target_.width * target_.height) {
+        cairo_region_destroy(region);
+        return nullptr;
+    }
+    return region;
+}
+
+void StageRenderer::repaint(cairo_t* target, cairo_region_t* region) {
+    cairo_t* cr = cairo_create(frame_.get());
     cairo_set_antialias(cr, cairo_get_antialias(target));
-    if (flattened_.empty()) {
-        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-        cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    if (region) {
+        for (int k = 0, n = cairo_region_num_rectangles(region); k < n; ++k) {
+            cairo_rectangle_int_t r;
+            cairo_region_get_rectangle(region, k, &r);
+            cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        }
+        cairo_clip(cr);
     }
-    // Paints that stood still join the flattened ones on top; nothing under them is redrawn.
-    for (std::size_t k = flattened_.size(); k < still; ++k) {
-        paint(cr, paints_[k]);
-        flattened_.push_back(paints_[k].signature);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    for (const Paint& p : paints_) {
+        if (!region ||
+            cairo_region_contains_rectangle(region, &p.box) != CAIRO_REGION_OVERLAP_OUT) {
+            paint(cr, p);
+        }
     }
     cairo_destroy(cr);
-    cairo_surface_flush(background_.get());
-    opaque_ = coversTarget(background_.get(), target_);
-    return flattened_.size();
+    cairo_surface_flush(frame_.get());
+    if (!region) {
+        opaque_ = coversTarget(frame_.get(), target_);
+    } else if (opaque_) {
+        // Only what was painted again can have lost its cover.
+        for (int k = 0, n = cairo_region_num_rectangles(region); k < n && opaque_; ++k) {
+            cairo_rectangle_int_t r;
+            cairo_region_get_rectangle(region, k, &r);
+            const double left = std::max<double>(r.x, target_.left);
+            const double top = std::max<double>(r.y, target_.top);
+            const Rect area{left, top, std::min<double>(r.x + r.width, target_.right()) - left,
+                            std::min<double>(r.y + r.height, target_.bottom()) - top};
+            if (area.width > 0 && area.height > 0) opaque_ = coversTarget(frame_.get(), area);
+        }
+    }
+}
+
+void StageRenderer::setBox(Paint& p, const Rect& e) const {
+    double xs[4] = {e.left, e.right(), e.left, e.right()};
+    double ys[4] = {e.top, e.top, e.bottom(), e.bottom()};
+    double l = 1e300, r = -1e300, t = 1e300, b = -1e300;
+    for (int k = 0; k < 4; ++k) {
+        cairo_matrix_transform_point(&p.matrix, &xs[k], &ys[k]);
+        l = std::min(l, xs[k]), r = std::max(r, xs[k]);
+        t = std::min(t, ys[k]), b = std::max(b, ys[k]);
+    }
+    // A pixel more on every side holds what antialiasing and filtering spill.
+    const auto whole = [](double v) { return static_cast<int>(std::clamp(v, -1e6, 1e6)); };
+    const int x0 = whole(std::floor(l)) - 1, y0 = whole(std::floor(t)) - 1;
+    const int x1 = whole(std::ceil(r)) + 1, y1 = whole(std::ceil(b)) + 1;
+    p.box = {x0, y0, x1 - x0, y1 - y0};
 }
 
 bool StageRenderer::offTarget(const cairo_matrix_t& m, const Rect& e) const {
@@ -297,6 +367,14 @@ void StageRenderer::listClip(const Stage& stage, ClipId id, const cairo_matrix_t
             sig.add(static_cast<std::uint64_t>(view.parentFrame)).add(view.rotation);
         }
         p.matrix = lm;
+        if (p.image) {
+            const int iw = cairo_image_surface_get_width(p.image->surface.get());
+            const int ih = cairo_image_surface_get_height(p.image->surface.get());
+            setBox(p, {static_cast<double>(p.image->left), static_cast<double>(p.image->top),
+                       static_cast<double>(iw), static_cast<double>(ih)});
+        } else {
+            setBox(p, layer.extent);
+        }
         sig.add(lm.xx).add(lm.yx).add(lm.xy).add(lm.yy).add(lm.x0).add(lm.y0).add(p.opacity);
         p.signature = sig.h;
         paints_.push_back(p);

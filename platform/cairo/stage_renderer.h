@@ -3,9 +3,9 @@
 // The clip tree is walked back to front, shown clips only, each placed by its x, y and rotation.
 // Pictures that stay the same from frame to frame (a gear, a tile, a button) are drawn once per
 // scale into an image and composited with their transform after that. Each frame is first listed
-// as the pictures it paints, back to front; the run at the back that has not changed since the
-// last frame (the backdrop, the board, the still tiles) is kept flattened in one image, so a
-// frame only composites that image and what moves in front of it.
+// as the pictures it paints, back to front, each with the pixels it covers; the last frame is
+// kept whole, and only the pixels under pictures that appeared, moved, changed or went away are
+// painted again, so a frame of a level costs about the turning gears and one copy.
 
 #include <cairo.h>
 
@@ -72,6 +72,11 @@ class StageRenderer {
         double opacity = 1;
         bool upright = false;         // an image on whole pixels, unscaled: nearest is exact
         std::uint64_t signature = 0;  // equal signatures paint equal pixels
+        cairo_rectangle_int_t box{};  // the device pixels it may touch
+    };
+    struct Shown {
+        std::uint64_t signature;
+        cairo_rectangle_int_t box;
     };
 
     // With `bars`, the letterbox's bars around the stage are painted too.
@@ -82,8 +87,13 @@ class StageRenderer {
                           const art::ClipView& clip);
     Image drawImage(const art::Layer& layer, const art::ClipView& clip) const;
     void paint(cairo_t* cr, const Paint& p) const;
-    // Brings the flattened back of the frame up to date; how many paints it now holds.
-    std::size_t updateBackground(cairo_t* target);
+    void setBox(Paint& p, const Rect& extent) const;
+    // Brings the kept frame up to date with paints_; false when it cannot be kept (a device
+    // that turns or mirrors the stage), and the target is then painted directly.
+    bool updateFrame(cairo_t* target);
+    // The pixels that differ from the kept frame, or null when all of them should be painted.
+    cairo_region_t* changedRegion() const;
+    void repaint(cairo_t* target, cairo_region_t* region);
 
     std::unordered_map<Key, Image, KeyHash> cache_;
     double scale_ = 0;
@@ -94,11 +104,10 @@ class StageRenderer {
     };
     std::unordered_map<std::uint64_t, Changing> changing_;  // by all that the picture shows
     std::vector<Paint> paints_;
-    std::vector<std::uint64_t> lastFrame_;  // the previous frame's signatures
-    Surface background_;                    // device pixels from (0, 0), or null
-    std::vector<std::uint64_t> flattened_;  // the signatures painted into it, in order
-    bool opaque_ = false;                   // it covers the whole stage area
-    bool axisAligned_ = false;              // the device has no turn or mirror of the stage
+    std::vector<Shown> shown_;  // what the kept frame shows, back to front
+    Surface frame_;             // the last frame, device pixels from (0, 0), or null
+    bool opaque_ = false;       // it covers the whole stage area
+    bool axisAligned_ = false;  // the device has no turn or mirror of the stage
 };
 
 // Renders the stage into a new image of the given size, letterboxed.
