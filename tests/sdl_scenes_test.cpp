@@ -33,8 +33,11 @@ TEST(Scenes, EachShowsItsScreen) {
         {"main", [](GameRoot& g) { return atFront(g, g.clips.mainMenu.clip); }},
         {"levels",
          [](GameRoot& g) {
+             // One page with every status a button has.
              return g.stage.x(g.clips.mainMenu.clip) != 0 && atFront(g, g.clips.go.clip) &&
-                    g.status(12) == kStatusOpen;
+                    g.status(1) == kStatusOpen + 3 && g.status(2) == kStatusOpen + 2 &&
+                    g.status(3) == kStatusOpen + 1 && g.status(8) == kStatusOpen &&
+                    g.status(9) < kStatusOpen;
          }},
         {"level:7", [](GameRoot& g) { return playing(g, 7); }},
         {"level:1", [](GameRoot& g) { return playing(g, 1); }},

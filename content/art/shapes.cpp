@@ -94,8 +94,10 @@ void heart(Painter& p, double cx, double cy, double h, bool filled) {
         circlePath(p, X(-0.24), Y(-0.22), s * 0.07);
         p.fill(kWhite.withAlpha(0.7));
     } else {
-        p.fill(kBlack.withAlpha(0.22));
-        p.stroke(kInkSoft.withAlpha(0.9), std::max(1.5, h * 0.08));
+        // Hollow: the ground shows through, so a missing heart differs from a red one in
+        // lightness and form, not only in colour.
+        p.fill(kWhite.withAlpha(0.14));
+        p.stroke(kInkSoft.withAlpha(0.75), std::max(1.2, h * 0.06));
     }
 }
 

@@ -226,7 +226,11 @@ bool Scene::setUp(std::string_view name, std::string& error) {
         if (name == "main") {
             fresh(std::nullopt).start();
         } else if (name == "levels") {
-            Driver d = fresh(wonBefore(12));
+            // Every status a button can show on one page: won with three, two and one hearts,
+            // open, and locked.
+            Progress p = wonBefore(8);
+            for (int l = 1; l < 8; ++l) p.stats[l] = kStatusOpen + 3 - (l - 1) % 3;
+            Driver d = fresh(p);
             d.start();
             d.toLevelSelect();
         } else if (const auto level = numberAfter(name, "level:")) {
@@ -284,7 +288,11 @@ bool Scene::setUp(std::string_view name, std::string& error) {
             d.click(d.g.clips.hints_btn, "the hints button");
             d.settle();
         } else if (name == "options" || name == "reset") {
-            Driver d = fresh(wonBefore(12));
+            // Every status a button can show on one page: won with three, two and one hearts,
+            // open, and locked.
+            Progress p = wonBefore(8);
+            for (int l = 1; l < 8; ++l) p.stats[l] = kStatusOpen + 3 - (l - 1) % 3;
+            Driver d = fresh(p);
             d.start();
             d.click(d.g.clips.mainMenu.options_btn, "the options button");
             d.settle();
