@@ -4,7 +4,7 @@
 # when we are not root.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcairo2-dev libfontconfig-dev fonts-comfortaa libsdl2-dev)
+packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcairo2-dev libfontconfig-dev fonts-comfortaa libsdl2-dev libsdl2-mixer-dev libasound2-dev libcurl4-openssl-dev)
 packages+=("$@")
 
 missing=()

@@ -77,7 +77,7 @@ screenshot)
     ;;
 window)
     # The real main loop on SDL's display-less driver, ended the way a session manager ends it.
-    env GEARTRAIN_DATA_DIR="$tmp/data" SDL_VIDEODRIVER=dummy "$geartrain" 2>"$tmp/err" &
+    env GEARTRAIN_DATA_DIR="$tmp/data" SDL_VIDEODRIVER=dummy "$geartrain" --set monitoredUrl=http://127.0.0.1:9/ 2>"$tmp/err" &
     pid=$!
     sleep 2
     kill -TERM $pid

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/levels/progress_json.h"
+#include "platform/desktop/small_file.h"
 
 namespace gt {
 namespace {
@@ -30,26 +31,6 @@ constexpr int kMaxAsideNames = 1000;
 std::string errorText(int err) {
     return std::generic_category().message(err);
 }
-
-class Fd {
-  public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    // Closes now, so that the error of close() itself can be seen.
-    int close() {
-        const int r = ::close(fd_);
-        fd_ = -1;
-        return r;
-    }
-
-  private:
-    int fd_;
-};
 
 // rename() that fails with EEXIST instead of replacing `to`.
 int renameNoReplace(const char* from, const char* to) {
@@ -80,19 +61,6 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
-std::string homeDirectory() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-        found->pw_dir && *found->pw_dir) {
-        return found->pw_dir;
-    }
-    return {};
-}
-
 }  // namespace
 
 FileStore::FileStore(std::filesystem::path directory, LogSink log, Clock clock)
@@ -105,13 +73,13 @@ std::optional<Progress> FileStore::open() {
     try {
         std::string bytes;
         std::string reason;
-        switch (readFile(bytes, reason)) {
-            case Read::Missing:
+        switch (readSmallFile(file_, kMaxFileBytes, bytes, reason)) {
+            case FileRead::Missing:
                 return std::nullopt;
-            case Read::Failed:
+            case FileRead::Failed:
                 moveAside("could not be read (" + reason + ")");
                 return std::nullopt;
-            case Read::Ok:
+            case FileRead::Ok:
                 break;
         }
         if (bytes.empty()) return std::nullopt;
@@ -143,41 +111,6 @@ bool FileStore::flush(const Progress& progress) {
         say("could not save progress to " + file_.string());
     }
     return false;
-}
-
-FileStore::Read FileStore::readFile(std::string& bytes, std::string& reason) const {
-    // O_NONBLOCK: a FIFO left at our path must not hang start-up.
-    const int raw = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (raw < 0) {
-        if (errno == ENOENT) return Read::Missing;
-        reason = errorText(errno);
-        return Read::Failed;
-    }
-    Fd fd(raw);
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0) {
-        reason = errorText(errno);
-        return Read::Failed;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        reason = "not a regular file";
-        return Read::Failed;
-    }
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            reason = errorText(errno);
-            return Read::Failed;
-        }
-        if (n == 0) return Read::Ok;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-        if (bytes.size() > kMaxFileBytes) {
-            reason = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
-            return Read::Failed;
-        }
-    }
 }
 
 void FileStore::moveAside(const std::string& reason) {

@@ -31,9 +31,6 @@ class FileStore : public ProgressStore {
     const std::filesystem::path& path() const { return file_; }
 
   private:
-    enum class Read { Ok, Missing, Failed };
-
-    Read readFile(std::string& bytes, std::string& reason) const;
     void moveAside(const std::string& reason);
     bool tryMoveAside(std::filesystem::path& aside, int& err) const;
     bool write(const Progress& progress);

@@ -8,7 +8,12 @@
 #include <vector>
 
 #include "core/board/game_root.h"
+#include "platform/adverts/house_ads.h"
+#include "platform/audio/desktop_sound.h"
 #include "platform/desktop/file_store.h"
+#include "platform/desktop/json_lines_analytics.h"
+#include "platform/desktop/settings_file.h"
+#include "platform/net/url_monitor.h"
 #include "platform/sdl/autoplay.h"
 #include "platform/sdl/desktop_device.h"
 #include "platform/sdl/options.h"
@@ -66,6 +71,26 @@ int play(const gt::desktop::Options& o) {
     services.device = &device;
     services.store = &store;
     services.log = logLine;
+    services.settings =
+        gt::desktop::withOverrides(gt::loadSettings(gt::settingsFile(), logLine), o);
+    gt::JsonLinesAnalytics analytics(dir, logLine);
+    services.analytics = &analytics;
+    // A game that plays itself does not look for the network: the overlay of a machine offline
+    // would stop it. Without a window it stays off the sound card too, and played faster than
+    // real time it would only rattle its sounds.
+    const bool autoplay = o.mode == gt::desktop::Options::Mode::Autoplay;
+    std::optional<gt::CurlUrlMonitor> monitor;
+    std::optional<gt::audio::DesktopSound> audio;
+    gt::HouseAdverts houseAds;
+    if (!autoplay) {
+        monitor.emplace(logLine);
+        services.monitor = &*monitor;
+    }
+    if (!(autoplay && o.headless)) {
+        audio.emplace(logLine);
+        if (!(autoplay && o.fast)) services.sound = &audio->sound();
+        if (o.houseAds) services.adverts = &houseAds;
+    }
     gt::GameRoot game(services);
 
     std::optional<Autoplay> driver;
@@ -85,8 +110,14 @@ int play(const gt::desktop::Options& o) {
         w.fullscreen = o.fullscreen;
         w.driver = driver ? &*driver : nullptr;
         w.fast = o.fast;
+        w.adverts = services.adverts ? &houseAds : nullptr;
+        w.pump = [&] {
+            if (monitor) monitor->pump();
+            audio->pump();
+        };
         gt::desktop::Picture picture;  // before the window: a missing font is told at once
         const int status = gt::desktop::runWindow(game, picture, device, w, &stopRequested);
+        audio->close();
         SDL_Quit();
         if (status != 0) return status;
     }

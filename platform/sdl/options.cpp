@@ -3,6 +3,7 @@
 #include <charconv>
 #include <optional>
 
+#include "platform/desktop/setting_rules.h"
 #include "platform/sdl/scenes.h"
 
 namespace gt::desktop {
@@ -49,6 +50,13 @@ bool knownScene(std::string_view name) {
     return false;
 }
 
+std::string_view trimmed(std::string_view s) {
+    constexpr std::string_view kBlanks = " \t";
+    const auto first = s.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
+}
+
 }  // namespace
 
 ParsedOptions parseOptions(std::span<const std::string_view> args) {
@@ -76,6 +84,24 @@ ParsedOptions parseOptions(std::span<const std::string_view> args) {
             o.fast = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--house-ads") {
+            o.houseAds = true;
+        } else if (a == "--set") {
+            const auto v = value();
+            if (!v) return fail("--set needs KEY=VALUE, as in --set bannerAdUnitId=my-banner");
+            const auto eq = v->find('=');
+            if (eq == std::string_view::npos) {
+                return fail("--set " + escapeForLog(*v) + ": give KEY=VALUE");
+            }
+            const std::string_view key = trimmed(v->substr(0, eq));
+            const std::string_view setting = trimmed(v->substr(eq + 1));
+            if (key.empty()) return fail("--set " + escapeForLog(*v) + ": no key before '='");
+            gt::Settings scratch;
+            std::string why;
+            if (!applySetting(scratch, key, setting, why)) {
+                return fail("--set " + escapeForLog(key) + ": " + why);
+            }
+            o.settingOverrides.emplace_back(key, setting);
         } else if (a == "--levels") {
             const auto v = value();
             if (!v) return fail("--levels needs a range, as in --levels 1-12");
@@ -149,10 +175,27 @@ std::string helpText() {
            "                      (level:N for level N, story:F for frame F of the story)\n"
            "  --size WxH          the picture's size (default 640x1136)\n"
            "\n"
+           "Services:\n"
+           "  --set KEY=VALUE     override one setting of settings.conf (repeatable; the last\n"
+           "                      for a key wins): analyticsTrackingId, bannerAdUnitId,\n"
+           "                      interstitialAdUnitId or monitoredUrl\n"
+           "  --house-ads         show the game's own adverts in the banner and between levels\n"
+           "\n"
            "  --help              this text\n"
            "\n"
            "Progress is kept in $GEARTRAIN_DATA_DIR, else $XDG_DATA_HOME/geartrain, else\n"
-           "~/.local/share/geartrain; --autoplay writes it as play does, screenshots never.\n";
+           "~/.local/share/geartrain; --autoplay writes it as play does, screenshots never.\n"
+           "Screen views are written there too, to analytics.jsonl.\n"
+           "Settings (KEY = VALUE lines, # for comments) are read from settings.conf in\n"
+           "$GEARTRAIN_CONFIG_DIR, else $XDG_CONFIG_HOME/geartrain, else ~/.config/geartrain.\n";
+}
+
+gt::Settings withOverrides(gt::Settings settings, const Options& options) {
+    for (const auto& [key, value] : options.settingOverrides) {
+        std::string why;
+        applySetting(settings, key, value, why);
+    }
+    return settings;
 }
 
 }  // namespace gt::desktop

@@ -4,9 +4,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/sdl/autoplay.h"
 #include "platform/sdl/letterbox.h"
+#include "services/services.h"
 
 namespace gt::desktop {
 
@@ -19,7 +22,10 @@ struct Options {
     bool fullscreen = false;
     std::string screenshot;  // the PNG to write
     std::string scene = "main";
-    Size size{640, 1136};  // the window's size in play, the picture's in a screenshot
+    Size size{640, 1136};   // the window's size in play, the picture's in a screenshot
+    bool houseAds = false;  // the game's own adverts in place of an advertising service
+    // Each --set KEY=VALUE in order, already checked; they go over the settings file's values.
+    std::vector<std::pair<std::string, std::string>> settingOverrides;
 };
 
 struct ParsedOptions {
@@ -30,5 +36,8 @@ struct ParsedOptions {
 // The arguments after the program's name.
 ParsedOptions parseOptions(std::span<const std::string_view> args);
 std::string helpText();
+
+// `settings` with the command line's --set values over it.
+gt::Settings withOverrides(gt::Settings settings, const Options& options);
 
 }  // namespace gt::desktop

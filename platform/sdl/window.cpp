@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/cairo/cairo_painter.h"
 #include "platform/sdl/frame_clock.h"
 #include "platform/sdl/input.h"
 #include "platform/sdl/picture.h"
@@ -90,7 +91,7 @@ class Screen {
 
     // The stage is drawn at the window's own pixel size, so SDL copies it without scaling;
     // only the bars are left to SDL.
-    void present(Picture& picture, const GameRoot& game, bool smooth) {
+    void present(Picture& picture, const GameRoot& game, const HouseAdverts* adverts, bool smooth) {
         Size pixels;
         if (SDL_GetRendererOutputSize(renderer_, &pixels.width, &pixels.height) != 0) return;
         const Letterbox box = fitStage(pixels);
@@ -103,6 +104,14 @@ class Screen {
             if (!resize({dst.w, dst.h}, smooth)) return;
         }
         picture.drawStage(cr_, game, box.scale, smooth);
+        if (adverts) {
+            // The stage is painted whole every frame, so nothing of an advert stays behind.
+            cairo_save(cr_);
+            cairo_scale(cr_, box.scale, box.scale);
+            CairoPainter painter(cr_);
+            adverts->draw(painter);
+            cairo_restore(cr_);
+        }
         cairo_surface_flush(surface_);
         SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(surface_),
                           cairo_image_surface_get_stride(surface_));
@@ -159,6 +168,7 @@ int runWindow(GameRoot& game, Picture& picture, const DesktopDevice& device,
     InputTranslator input;
     FrameClock clock;
     Autoplay* driver = settings.driver;
+    HouseAdverts* ads = settings.adverts;
 
     bool running = true;
     while (running && !(stop && *stop)) {
@@ -168,16 +178,22 @@ int runWindow(GameRoot& game, Picture& picture, const DesktopDevice& device,
             for (const Command& c : input.translate(e, screen.windowSize())) {
                 switch (c.kind) {
                     case Command::Kind::PointerDown:
-                        if (!driver) game.stage.pointerDown(c.at.x, c.at.y);
+                        if (!driver && !(ads && ads->pointerDown(c.at.x, c.at.y))) {
+                            game.stage.pointerDown(c.at.x, c.at.y);
+                        }
                         break;
                     case Command::Kind::PointerMove:
-                        if (!driver) game.stage.pointerMove(c.at.x, c.at.y);
+                        if (!driver && !(ads && ads->pointerMove(c.at.x, c.at.y))) {
+                            game.stage.pointerMove(c.at.x, c.at.y);
+                        }
                         break;
                     case Command::Kind::PointerUp:
-                        if (!driver) game.stage.pointerUp(c.at.x, c.at.y);
+                        if (!driver && !(ads && ads->pointerUp(c.at.x, c.at.y))) {
+                            game.stage.pointerUp(c.at.x, c.at.y);
+                        }
                         break;
                     case Command::Kind::Swipe:
-                        if (!driver) game.stage.swipe(c.offsetX);
+                        if (!driver && !(ads && ads->capturesInput())) game.stage.swipe(c.offsetX);
                         break;
                     case Command::Kind::Activated:
                         game.appActivated();
@@ -186,7 +202,7 @@ int runWindow(GameRoot& game, Picture& picture, const DesktopDevice& device,
                         game.appDeactivated();
                         break;
                     case Command::Kind::Back:
-                        game.keyPressed(GameRoot::kBackKey);
+                        if (!(ads && ads->closeInterstitial())) game.keyPressed(GameRoot::kBackKey);
                         break;
                     case Command::Kind::ToggleFullscreen:
                         screen.toggleFullscreen();
@@ -199,6 +215,7 @@ int runWindow(GameRoot& game, Picture& picture, const DesktopDevice& device,
         }
         if (!running) break;
 
+        if (settings.pump) settings.pump();
         const double passed = clock.step(loopStart);
         if (driver && settings.fast) {
             // As many ticks as fit in a frame's worth of real time, then a picture.
@@ -210,8 +227,13 @@ int runWindow(GameRoot& game, Picture& picture, const DesktopDevice& device,
             if (driver) driver->poll();
         }
         if (driver && driver->state() != Autoplay::State::Running) break;
+        if (ads) {
+            ads->advance(passed);
+            // Nobody watches a game that plays itself: its adverts close as soon as they show.
+            if (driver) ads->closeInterstitial();
+        }
 
-        if (screen.visible()) screen.present(picture, game, device.smoothScaling());
+        if (screen.visible()) screen.present(picture, game, ads, device.smoothScaling());
         // Where vsync does not pace the loop (no vsync, a hidden window), a short sleep does.
         const std::int64_t spent = nowUs() - loopStart;
         const std::int64_t floor = screen.shortestLoopUs();

@@ -2,8 +2,10 @@
 // The game in an SDL window: events in, the clock on, one picture per loop.
 
 #include <csignal>
+#include <functional>
 
 #include "core/board/game_root.h"
+#include "platform/adverts/house_ads.h"
 #include "platform/sdl/autoplay.h"
 #include "platform/sdl/desktop_device.h"
 #include "platform/sdl/letterbox.h"
@@ -16,6 +18,8 @@ struct WindowSettings {
     bool fullscreen = false;
     Autoplay* driver = nullptr;  // plays instead of the player; input then only steers the window
     bool fast = false;           // with a driver: the clock runs as fast as the machine goes
+    HouseAdverts* adverts = nullptr;  // over the stage, and given the input before it
+    std::function<void()> pump;       // hands the game what the services' threads have for it
 };
 
 // Opens the window, starts the game in it and runs until the window is closed, `stop` becomes

@@ -1,0 +1,36 @@
+#pragma once
+// The desktop program's sound: SDL_mixer's device and the game's sounds on it, as one object.
+// Without an audio device it says so once and the game runs silent.
+
+#include "core/levels/progress.h"
+#include "platform/audio/mixer_sound.h"
+#include "platform/audio/sdl_mixer.h"
+#include "services/services.h"
+
+namespace gt::audio {
+
+class DesktopSound {
+  public:
+    explicit DesktopSound(const LogSink& log, SoundSources sources = {})
+        : mixer_(log), sound_(mixer_, log, std::move(sources)) {}
+    ~DesktopSound() { close(); }
+    DesktopSound(const DesktopSound&) = delete;
+    DesktopSound& operator=(const DesktopSound&) = delete;
+
+    Sound& sound() { return sound_; }
+    bool hasDevice() const { return mixer_.isOpen(); }
+    // Once a frame on the game's thread.
+    void pump() { sound_.pump(); }
+    // Waits for the rendering, stops everything and lets the device go; the game's sound then
+    // stays silent. Before SDL_Quit; the destructor does it too.
+    void close() {
+        sound_.shutdown();
+        mixer_.close();
+    }
+
+  private:
+    SdlMixer mixer_;
+    MixerSound sound_;
+};
+
+}  // namespace gt::audio
