@@ -346,6 +346,41 @@ TEST_F(MixerSoundTest, WithoutADeviceNothingIsRenderedOrAsked) {
     EXPECT_TRUE(logLines.empty()) << "the mixer alone says there is no device";
 }
 
+// The window's first picture comes before the device is opened; what the game asked for
+// meanwhile must hold once it is, or come to nothing at all when there is no device.
+TEST_F(MixerSoundTest, WhatTheGameAsksBeforeTheDeviceOpensHoldsOnceItDoes) {
+    for (const bool opens : {true, false}) {
+        SCOPED_TRACE(opens ? "the device opens" : "there is no device");
+        FakeMixer m;
+        m.open = false;
+        SoundSources s;
+        s.tune = [] { return samples(kTuneSamples); };
+        s.effect = [](std::string_view) { return samples(100); };
+        MixerSound later(m, {}, s, MixerSound::DeviceLater{});
+        later.setGlobalVolume(0.5);
+        Looper game(later);
+        game.start();
+        later.playEffect("clickSound_mc");
+        later.pump();
+        EXPECT_FALSE(later.ready()) << "nothing is rendered for a device not yet known";
+        EXPECT_TRUE(m.calls.empty());
+
+        m.open = opens;
+        later.deviceOpened(opens);
+        ASSERT_TRUE(eventually([&] { return later.ready(); }, [] {}));
+        later.pump();
+        if (!opens) {
+            EXPECT_EQ(m.loads(), 0u);
+            EXPECT_TRUE(m.calls.empty());
+            continue;
+        }
+        EXPECT_EQ(m.calls, (Strings{"volume 0.50", "start tune loop"}));
+        m.pass();
+        later.pump();
+        EXPECT_EQ(game.completions, 1) << "the handler given before the device holds";
+    }
+}
+
 TEST_F(MixerSoundTest, TheGameStartsLoopsAndSwitchesOffTheMusic) {
     makeReady();
     FakeWorld world;

@@ -450,9 +450,25 @@ TEST(Font, AMissingFontIsOneClearError) {
     }
 }
 
+// The main menu lies over the level select and the board at start-up: drawing what lies under
+// it would only slow the first frame.
+TEST(Renderer, DrawsNothingThatAScreenHides) {
+    GameRoot g;
+    g.startUp();
+    StageRenderer r;
+    const Surface menu = renderImage(r, g.stage, kWidth, kHeight);
+    const std::size_t menuImages = r.cachedImages();
+    EXPECT_LT(menuImages, 15u) << "only the main menu and its buttons";
+    g.playClicked();
+    g.stage.advanceFrames(30);
+    const Surface levels = renderImage(r, g.stage, kWidth, kHeight);
+    EXPECT_GE(r.cachedImages(), menuImages + 9) << "a page of buttons, once the level select is up";
+}
+
 TEST(Renderer, KeepsItsImagesAcrossFramesAndRedrawsThemForANewScale) {
     GameRoot g;
     g.startUp();
+    g.playClicked();
     g.callLevel(3);
     g.stage.advanceFrames(10);
     StageRenderer r;

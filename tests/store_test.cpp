@@ -28,6 +28,7 @@
 #include "core/levels/progress.h"
 #include "core/levels/progress_json.h"
 #include "platform/desktop/file_store.h"
+#include "tests/support/temp_dir.h"
 
 namespace gt {
 namespace {
@@ -243,25 +244,6 @@ TEST(ProgressJsonTest, TextThatIsNotAnObjectGivesNoRecord) {
 
 // ---------------------------------------------------------------------------------------------
 // Both stores keep what was flushed, so the fake can stand in for the file store in tests.
-
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "geartrain-store-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
 
 struct MemoryStoreKind {
     MemoryStore store;

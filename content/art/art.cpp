@@ -111,7 +111,7 @@ Look lookOf(const ClipView& c) {
     Look l;
     const Rect stage{0, 0, kStageWidth, kStageHeight};
 
-    if (n == "animation_mc") return l.add(Picture::Backdrop, 0, stage), l;
+    if (n == "animation_mc") return l.add(Picture::Backdrop, 0, stage).covering(stage), l;
     if (n.starts_with("cell") && c.parent.empty()) {
         return l.add(Picture::Cell, c.frame == 2 ? 2 : 1, around(kTile / 2 + 22, kTile / 2 + 22)),
                l;
@@ -192,7 +192,10 @@ Look lookOf(const ClipView& c) {
     }
     if (isScreen(n)) {
         l.key = nameKey(c);
-        return l.add(Picture::Screen, 0, c.box), l;
+        // Every screen stands on the workshop's wall, a stage high from the top of its box.
+        return l.add(Picture::Screen, 0, c.box)
+                   .covering({0, c.box.top, geometry::kStageWidth, geometry::kStageHeight}),
+               l;
     }
     if (isPanel(n)) {
         l.key = nameKey(c);

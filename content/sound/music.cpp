@@ -121,9 +121,10 @@ std::vector<Note> melody() {
 void circularEcho(std::vector<double>& buf, double delay, double feedback, double wet) {
     const std::size_t n = buf.size();
     const std::size_t d = samplesFor(delay);
-    std::vector<double> y(n, 0.0);
+    std::vector<float> y(n, 0.0f);  // only an echo: single precision holds it, at half the memory
     for (int pass = 0; pass < 2; ++pass)
-        for (std::size_t i = 0; i < n; ++i) y[i] = buf[i] + feedback * y[(i + n - d) % n];
+        for (std::size_t i = 0; i < n; ++i)
+            y[i] = static_cast<float>(buf[i] + feedback * y[(i + n - d) % n]);
     for (std::size_t i = 0; i < n; ++i) buf[i] += wet * y[(i + n - d) % n];
 }
 
@@ -163,9 +164,11 @@ Pcm mainSound() {
             addTone(cycle, start + half * 2 * kBeat, 1.85 * kBeat,
                     {midiToHz(chord.root), 0.28, Wave::Triangle, 4, 0.3, bass});
     }
-    std::vector<double> bed(total, 0.0);
+    // The bed goes straight into the folded tune, what rings past the end onto its start.
+    std::vector<double>& bed = lead;
     for (std::size_t at = 0; at < loop; at += cycleLength)
-        for (std::size_t i = 0; i < cycle.size() && at + i < total; ++i) bed[at + i] += cycle[i];
+        for (std::size_t i = 0; i < cycle.size() && at + i < total; ++i)
+            bed[(at + i) % loop] += cycle[i];
 
     // The shaker on the off-beats: bright noise, each hit a little different.
     Noise noise(0x5BA4E);
@@ -178,11 +181,8 @@ Pcm mainSound() {
         const std::size_t count = samplesFor(0.09);
         const Envelope env{0.003, 0.025, 0.0, 0.02};
         for (std::size_t i = 0; i < count; ++i)
-            bed[first + i] += amp * env.at(timeAt(i), 0.09) * band(high(noise.next()));
+            bed[(first + i) % loop] += amp * env.at(timeAt(i), 0.09) * band(high(noise.next()));
     }
-    fold(bed, loop);
-
-    for (std::size_t i = 0; i < loop; ++i) lead[i] += bed[i];
     // No edge fades: the loop has no edges.
     return finish(std::move(lead), -3.0, 0.0, 0.0);
 }

@@ -2,6 +2,8 @@
 // The desktop program's sound: SDL_mixer's device and the game's sounds on it, as one object.
 // Without an audio device it says so once and the game runs silent.
 
+#include <utility>
+
 #include "core/levels/progress.h"
 #include "platform/audio/mixer_sound.h"
 #include "platform/audio/sdl_mixer.h"
@@ -13,6 +15,17 @@ class DesktopSound {
   public:
     explicit DesktopSound(const LogSink& log, SoundSources sources = {})
         : mixer_(log), sound_(mixer_, log, std::move(sources)) {}
+    // The device waits for openDevice(): opening one can take a tenth of a second, which the
+    // window's first picture should not wait for. The game may use the sound meanwhile.
+    struct DeviceLater {};
+    DesktopSound(const LogSink& log, DeviceLater)
+        : mixer_(log, {}, SdlMixer::Later{}),
+          sound_(mixer_, log, SoundSources{}, MixerSound::DeviceLater{}) {}
+    // On the game's thread; once is enough, later calls do nothing.
+    void openDevice() {
+        if (std::exchange(deviceAsked_, true)) return;
+        sound_.deviceOpened(mixer_.open());
+    }
     ~DesktopSound() { close(); }
     DesktopSound(const DesktopSound&) = delete;
     DesktopSound& operator=(const DesktopSound&) = delete;
@@ -31,6 +44,7 @@ class DesktopSound {
   private:
     SdlMixer mixer_;
     MixerSound sound_;
+    bool deviceAsked_ = false;
 };
 
 }  // namespace gt::audio

@@ -32,11 +32,47 @@ MixerSound::MixerSound(Mixer& mixer, LogSink log, SoundSources sources)
     worker_ = std::thread([this, s = std::move(sources)]() mutable { render(std::move(s)); });
 }
 
+MixerSound::MixerSound(Mixer& mixer, LogSink log, SoundSources sources, DeviceLater)
+    : mixer_(mixer), log_(std::move(log)), waiting_(true), device_(Device::Unknown) {
+    for (std::atomic<ChunkId>& c : effectChunks_) c.store(kPending);
+    worker_ = std::thread([this, s = std::move(sources)]() mutable { render(std::move(s)); });
+}
+
+void MixerSound::deviceOpened(bool open) {
+    if (!waiting_) return;
+    waiting_ = false;
+    {
+        const std::lock_guard lock(deviceMutex_);
+        device_ = open ? Device::Open : Device::Missing;
+    }
+    deviceDecided_.notify_all();
+    if (open) {
+        mixer_.setMasterVolume(volume_);
+        return;
+    }
+    closed_ = true;
+    owner_ = 0;
+    handler_ = {};
+}
+
+bool MixerSound::awaitDevice() {
+    std::unique_lock lock(deviceMutex_);
+    deviceDecided_.wait(lock, [this] { return device_ != Device::Unknown; });
+    return device_ == Device::Open;
+}
+
 MixerSound::~MixerSound() {
     shutdown();
 }
 
 void MixerSound::shutdown() {
+    {
+        // A worker still waiting for the device waits no more.
+        const std::lock_guard lock(deviceMutex_);
+        if (device_ == Device::Unknown) device_ = Device::Missing;
+    }
+    deviceDecided_.notify_all();
+    waiting_ = false;
     if (worker_.joinable()) worker_.join();
     if (!closed_) haltTune();
     closed_ = true;
@@ -46,6 +82,10 @@ void MixerSound::shutdown() {
 
 // The effects first: they are quick and a click may come any moment, the tune can wait.
 void MixerSound::render(SoundSources sources) {
+    if (!awaitDevice()) {
+        rendered_.store(true);
+        return;
+    }
     for (std::size_t i = 0; i < kEffectNames.size(); ++i) {
         const std::string_view name = kEffectNames[i];
         effectChunks_[i].store(loadSafely(mixer_, [&] { return sources.effect(name); }));
@@ -91,7 +131,8 @@ void MixerSound::onComplete(Channel channel, std::function<void()> handler) {
 
 void MixerSound::setGlobalVolume(double volume) {
     if (!live()) return;
-    mixer_.setMasterVolume(volume >= 0 ? std::min(volume, 1.0) : 0.0);
+    volume_ = volume >= 0 ? std::min(volume, 1.0) : 0.0;
+    if (!waiting_) mixer_.setMasterVolume(volume_);
 }
 
 void MixerSound::playEffect(std::string_view effect) {

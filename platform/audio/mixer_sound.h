@@ -9,7 +9,9 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -36,6 +38,12 @@ class MixerSound final : public Sound {
   public:
     // The mixer must outlive this. On a closed mixer nothing is rendered and all stays silent.
     MixerSound(Mixer& mixer, LogSink log, SoundSources sources = {});
+    // For a mixer whose device is opened afterwards: until deviceOpened() the game's calls are
+    // kept (a tune asked for starts once it can, the volume holds), effects are not heard.
+    struct DeviceLater {};
+    MixerSound(Mixer& mixer, LogSink log, SoundSources sources, DeviceLater);
+    // Whether the mixer's device did open; the sounds are rendered from now on, or never.
+    void deviceOpened(bool open);
     ~MixerSound() override;
     MixerSound(const MixerSound&) = delete;
     MixerSound& operator=(const MixerSound&) = delete;
@@ -58,7 +66,9 @@ class MixerSound final : public Sound {
   private:
     static constexpr ChunkId kPending = -2;
 
-    bool live() const { return !closed_ && mixer_.isOpen(); }
+    bool live() const { return !closed_ && (waiting_ || mixer_.isOpen()); }
+    // On the worker: false when there is no device to render for.
+    bool awaitDevice();
     void render(SoundSources sources);
     void startTuneIfReady();
     void haltTune();
@@ -69,6 +79,12 @@ class MixerSound final : public Sound {
     Mixer& mixer_;
     LogSink log_;
     bool closed_ = false;
+    bool waiting_ = false;  // for the device
+    double volume_ = 1;
+
+    std::mutex deviceMutex_;
+    std::condition_variable deviceDecided_;
+    enum class Device { Unknown, Open, Missing } device_ = Device::Open;
 
     // Written by the worker, read on the game thread.
     std::atomic<ChunkId> tuneChunk_{kPending};

@@ -27,33 +27,43 @@ struct SdlMixer::Loaded {
     Mix_Chunk chunk{};
 };
 
-SdlMixer::SdlMixer(const LogSink& log, SdlMixerSettings settings) {
+SdlMixer::SdlMixer(const LogSink& log, SdlMixerSettings settings)
+    : SdlMixer(log, settings, Later{}) {
+    open();
+}
+
+SdlMixer::SdlMixer(const LogSink& log, SdlMixerSettings settings, Later)
+    : log_(log), settings_(settings) {}
+
+bool SdlMixer::open() {
+    if (open_) return true;
+    const LogSink& log = log_;
+    const SdlMixerSettings& settings = settings_;
     auto silent = [&](const std::string& why) {
         if (log)
             log("geartrain: no audio device (" + escapeForLog(why) + "): playing without sound");
+        return false;
     };
     SdlMixer* none = nullptr;
     if (!openMixer.compare_exchange_strong(none, this)) {
-        silent("the audio mixer is already in use");
-        return;
+        return silent("the audio mixer is already in use");
     }
     // The program handles SIGINT and SIGTERM itself.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        silent(SDL_GetError());
         openMixer.store(nullptr);
-        return;
+        return silent(SDL_GetError());
     }
     audioSubsystem_ = true;
     // No changes allowed: SDL converts for the hardware, and the chunks stay in one known form.
     if (Mix_OpenAudioDevice(settings.frequency, AUDIO_S16SYS, 2, settings.bufferFrames, nullptr,
                             0) != 0) {
-        silent(Mix_GetError());
+        const std::string why = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         audioSubsystem_ = false;
         openMixer.store(nullptr);
-        return;
+        return silent(why);
     }
     Uint16 format = 0;
     Mix_QuerySpec(&frequency_, &format, &outputChannels_);
@@ -63,6 +73,7 @@ SdlMixer::SdlMixer(const LogSink& log, SdlMixerSettings settings) {
     started_.assign(static_cast<std::size_t>(voices), {});
     Mix_ChannelFinished(&SdlMixer::channelFinished);
     open_ = true;
+    return true;
 }
 
 SdlMixer::~SdlMixer() {

@@ -26,6 +26,12 @@ class SdlMixer final : public Mixer {
     // Opens SDL's audio and the mixer on the default device. Without one, logs one line and
     // stays closed. SDL_mixer is one per process: a second open mixer stays closed too.
     explicit SdlMixer(const LogSink& log, SdlMixerSettings settings = {});
+    // Leaves the device for open(): opening it may take a while, and a window's first picture
+    // should not wait for it.
+    struct Later {};
+    SdlMixer(const LogSink& log, SdlMixerSettings settings, Later);
+    // What the first constructor does; true when the device is open.
+    bool open();
     ~SdlMixer() override;
     SdlMixer(const SdlMixer&) = delete;
     SdlMixer& operator=(const SdlMixer&) = delete;
@@ -54,6 +60,8 @@ class SdlMixer final : public Mixer {
     static void countLoop(int channel, void* stream, int len, void* self);
     void post(Raw raw);
 
+    LogSink log_;
+    SdlMixerSettings settings_;
     bool open_ = false;
     bool audioSubsystem_ = false;
     int frequency_ = 0;

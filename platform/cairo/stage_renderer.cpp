@@ -47,6 +47,12 @@ struct Signature {
     Signature& add(const Rect& r) { return add(r.left).add(r.top).add(r.width).add(r.height); }
 };
 
+Rect intersection(const Rect& a, const Rect& b) {
+    const double l = std::max(a.left, b.left), t = std::max(a.top, b.top);
+    const double r = std::min(a.right(), b.right()), bt = std::min(a.bottom(), b.bottom());
+    return r > l && bt > t ? Rect{l, t, r - l, bt - t} : Rect{};
+}
+
 // Whether every pixel of the image that the area touches is opaque.
 bool coversTarget(cairo_surface_t* image, const Rect& area) {
     const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
@@ -128,11 +134,37 @@ void StageRenderer::drawStage(cairo_t* cr, const Stage& stage, double scale, boo
         frame_.reset();
         shown_.clear();
     }
+    {
+        double l = 0, t = 0, r = geometry::kStageWidth, b = geometry::kStageHeight;
+        cairo_matrix_transform_point(&m, &l, &t);
+        cairo_matrix_transform_point(&m, &r, &b);
+        stageArea_ = {std::min(l, r), std::min(t, b), std::abs(r - l), std::abs(b - t)};
+    }
     // Kept pixels only line up with the device when it neither turns nor mirrors the stage.
     axisAligned_ = m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0;
 
     paints_.clear();
     for (ClipId child : stage.children(stage.root())) listClip(stage, child, m);
+    // What lies under a screen is never seen: it is neither drawn nor kept up to date.
+    for (std::size_t k = paints_.size(); k-- > 0;) {
+        if (paints_[k].hides) {
+            paints_.erase(paints_.begin(), paints_.begin() + static_cast<std::ptrdiff_t>(k));
+            break;
+        }
+    }
+    for (Paint& p : paints_) {
+        if (!p.wantsImage) continue;
+        if (p.cacheable) {
+            p.image = &imageFor(p.layer, p.lookKey, p.view);
+        } else {
+            // A picture that changes from frame to frame is drawn once for each look it has,
+            // and kept while it keeps that look.
+            auto [it, fresh] = changing_.try_emplace(p.content);
+            if (fresh) it->second.image = drawImage(p.layer, p.view);
+            it->second.used = true;
+            p.image = &it->second.image;
+        }
+    }
     for (auto it = changing_.begin(); it != changing_.end();) {
         it = std::exchange(it->second.used, false) ? std::next(it) : changing_.erase(it);
     }
@@ -290,6 +322,17 @@ void StageRenderer::setBox(Paint& p, const Rect& e) const {
     p.box = {x0, y0, x1 - x0, y1 - y0};
 }
 
+bool StageRenderer::hidesTarget(const cairo_matrix_t& m, const Rect& area) const {
+    if (area.empty() || m.xy != 0 || m.yx != 0) return false;
+    double l = area.left, t = area.top, r = area.right(), b = area.bottom();
+    cairo_matrix_transform_point(&m, &l, &t);
+    cairo_matrix_transform_point(&m, &r, &b);
+    constexpr double kSlack = 1e-6;
+    const Rect& s = stageArea_;
+    return std::min(l, r) <= s.left + kSlack && std::min(t, b) <= s.top + kSlack &&
+           std::max(l, r) >= s.right() - kSlack && std::max(t, b) >= s.bottom() - kSlack;
+}
+
 bool StageRenderer::offTarget(const cairo_matrix_t& m, const Rect& e) const {
     double xs[4] = {e.left, e.right(), e.left, e.right()};
     double ys[4] = {e.top, e.top, e.bottom(), e.bottom()};
@@ -317,6 +360,7 @@ void StageRenderer::listClip(const Stage& stage, ClipId id, const cairo_matrix_t
         if (!layer.turns && turn != 0) cairo_matrix_rotate(&lm, -turn * kRad);
         if (offTarget(lm, layer.extent)) continue;
         Paint p;
+        p.hides = look.opacity >= 1 && hidesTarget(lm, intersection(layer.cover, layer.extent));
         p.layer = layer;
         p.opacity = look.opacity;
         Signature sig;
@@ -334,16 +378,12 @@ void StageRenderer::listClip(const Stage& stage, ClipId id, const cairo_matrix_t
             content.add(static_cast<std::uint64_t>(view.parentFrame)).add(view.rotation);
         }
         if (image) {
-            if (look.cacheable) {
-                p.image = &imageFor(layer, look, view);
-            } else {
-                // A picture that changes from frame to frame is drawn once for each look it
-                // has, and kept while it keeps that look.
-                auto [it, fresh] = changing_.try_emplace(content.h);
-                if (fresh) it->second.image = drawImage(layer, view);
-                it->second.used = true;
-                p.image = &it->second.image;
-            }
+            // Drawn, if it has to be, only once the pictures hidden behind a screen are known.
+            p.wantsImage = true;
+            p.cacheable = look.cacheable;
+            p.lookKey = look.key;
+            p.content = content.h;
+            p.view = view;
             cairo_matrix_scale(&lm, 1 / scale_, 1 / scale_);
             // Unturned, the image lands on whole pixels and stays as crisp as it was drawn.
             p.upright = lm.xy == 0 && lm.yx == 0 && std::abs(lm.xx - 1) < 1e-9 &&
@@ -367,11 +407,8 @@ void StageRenderer::listClip(const Stage& stage, ClipId id, const cairo_matrix_t
             sig.add(static_cast<std::uint64_t>(view.parentFrame)).add(view.rotation);
         }
         p.matrix = lm;
-        if (p.image) {
-            const int iw = cairo_image_surface_get_width(p.image->surface.get());
-            const int ih = cairo_image_surface_get_height(p.image->surface.get());
-            setBox(p, {static_cast<double>(p.image->left), static_cast<double>(p.image->top),
-                       static_cast<double>(iw), static_cast<double>(ih)});
+        if (p.wantsImage) {
+            setBox(p, imageArea(layer.extent));
         } else {
             setBox(p, layer.extent);
         }
@@ -402,9 +439,17 @@ void StageRenderer::paint(cairo_t* cr, const Paint& p) const {
     }
 }
 
-const StageRenderer::Image& StageRenderer::imageFor(const art::Layer& layer, const art::Look& look,
+Rect StageRenderer::imageArea(const Rect& e) const {
+    // A pixel of margin all round keeps antialiased edges whole.
+    const double left = std::floor(e.left * scale_) - 1, top = std::floor(e.top * scale_) - 1;
+    const double right = std::ceil(e.right() * scale_) + 1,
+                 bottom = std::ceil(e.bottom() * scale_) + 1;
+    return {left, top, std::max(1.0, right - left), std::max(1.0, bottom - top)};
+}
+
+const StageRenderer::Image& StageRenderer::imageFor(const art::Layer& layer, std::uint64_t lookKey,
                                                     const art::ClipView& clip) {
-    const Key key{layer.picture, layer.variant, look.key};
+    const Key key{layer.picture, layer.variant, lookKey};
     if (const auto it = cache_.find(key); it != cache_.end()) return it->second;
     return cache_.emplace(key, drawImage(layer, clip)).first->second;
 }
@@ -412,15 +457,12 @@ const StageRenderer::Image& StageRenderer::imageFor(const art::Layer& layer, con
 StageRenderer::Image StageRenderer::drawImage(const art::Layer& layer,
                                               const art::ClipView& clip) const {
     const double s = scale_;
-    const Rect& e = layer.extent;
-    // A pixel of margin all round keeps antialiased edges whole.
+    const Rect area = imageArea(layer.extent);
     Image img;
-    img.left = static_cast<int>(std::floor(e.left * s)) - 1;
-    img.top = static_cast<int>(std::floor(e.top * s)) - 1;
-    const int w = static_cast<int>(std::ceil(e.right() * s)) + 1 - img.left;
-    const int h = static_cast<int>(std::ceil(e.bottom() * s)) + 1 - img.top;
-    img.surface.reset(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(w, 1), std::max(h, 1)));
+    img.left = static_cast<int>(area.left);
+    img.top = static_cast<int>(area.top);
+    img.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(area.width),
+                                                 static_cast<int>(area.height)));
     cairo_t* cr = cairo_create(img.surface.get());
     cairo_translate(cr, -img.left, -img.top);
     cairo_scale(cr, s, s);

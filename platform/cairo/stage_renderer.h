@@ -68,11 +68,16 @@ class StageRenderer {
         cairo_matrix_t matrix;  // user to device; for an image, its pixels to device
         const Image* image = nullptr;
         art::Layer layer;
-        art::ClipView view;  // for a layer drawn as it is; its strings live in the stage
+        art::ClipView view;  // what the picture shows; its strings live in the stage
         double opacity = 1;
         bool upright = false;         // an image on whole pixels, unscaled: nearest is exact
         std::uint64_t signature = 0;  // equal signatures paint equal pixels
         cairo_rectangle_int_t box{};  // the device pixels it may touch
+        bool hides = false;           // it paints the whole stage opaque: nothing behind shows
+        bool wantsImage = false;      // composited from an image, once it is known which
+        bool cacheable = true;        // the image is kept for good, else while it is shown
+        std::uint64_t lookKey = 0;
+        std::uint64_t content = 0;  // for one that is not cacheable: all that it shows
     };
     struct Shown {
         std::uint64_t signature;
@@ -83,7 +88,11 @@ class StageRenderer {
     void drawStage(cairo_t* cr, const Stage& stage, double scale, bool bars);
     void listClip(const Stage& stage, ClipId id, const cairo_matrix_t& parent);
     bool offTarget(const cairo_matrix_t& m, const Rect& extent) const;
-    const Image& imageFor(const art::Layer& layer, const art::Look& look,
+    // Whether the area, placed by `m`, covers the stage's whole area on the target.
+    bool hidesTarget(const cairo_matrix_t& m, const Rect& area) const;
+    // Where the image of a layer of this extent lies, in pixels from the clip's origin.
+    Rect imageArea(const Rect& extent) const;
+    const Image& imageFor(const art::Layer& layer, std::uint64_t lookKey,
                           const art::ClipView& clip);
     Image drawImage(const art::Layer& layer, const art::ClipView& clip) const;
     void paint(cairo_t* cr, const Paint& p) const;
@@ -97,7 +106,8 @@ class StageRenderer {
 
     std::unordered_map<Key, Image, KeyHash> cache_;
     double scale_ = 0;
-    Rect target_;  // the stage's area on the target, in device pixels
+    Rect target_;     // the stage's area on the target, in whole device pixels
+    Rect stageArea_;  // and exactly
     struct Changing {
         Image image;
         bool used = false;  // in the frame being listed

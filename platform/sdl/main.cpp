@@ -86,11 +86,11 @@ int play(const gt::desktop::Options& o) {
         monitor.emplace(logLine);
         services.monitor = &*monitor;
     }
-    if (!(autoplay && o.headless)) {
-        audio.emplace(logLine);
-        if (!(autoplay && o.fast)) services.sound = &audio->sound();
-        if (o.houseAds) services.adverts = &houseAds;
+    if (!(autoplay && (o.headless || o.fast))) {
+        audio.emplace(logLine, gt::audio::DesktopSound::DeviceLater{});
+        services.sound = &audio->sound();
     }
+    if (o.houseAds && !(autoplay && o.headless)) services.adverts = &houseAds;
     gt::GameRoot game(services);
 
     std::optional<Autoplay> driver;
@@ -111,13 +111,16 @@ int play(const gt::desktop::Options& o) {
         w.driver = driver ? &*driver : nullptr;
         w.fast = o.fast;
         w.adverts = services.adverts ? &houseAds : nullptr;
+        w.shown = [&] {
+            if (audio) audio->openDevice();
+        };
         w.pump = [&] {
             if (monitor) monitor->pump();
-            audio->pump();
+            if (audio) audio->pump();
         };
         gt::desktop::Picture picture;  // before the window: a missing font is told at once
         const int status = gt::desktop::runWindow(game, picture, device, w, &stopRequested);
-        audio->close();
+        if (audio) audio->close();
         SDL_Quit();
         if (status != 0) return status;
     }

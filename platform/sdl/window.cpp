@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
+#include "content/art/palette.h"
 #include "platform/cairo/cairo_painter.h"
 #include "platform/sdl/frame_clock.h"
 #include "platform/sdl/input.h"
@@ -54,19 +56,33 @@ class Screen {
             SDL_SetError("only a video driver that shows nothing was found");
             return complain("no display to open");
         }
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         window_ = SDL_CreateWindow("Geartrain", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    s.size.width, s.size.height, flags);
         if (!window_) return complain("cannot open a window");
         SDL_SetWindowMinimumSize(window_, 90, 160);
-        renderer_ =
-            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        // Straight into the window's own pixels where it lets us: no texture, no second copy.
+        if (SDL_Surface* pixels = SDL_GetWindowSurface(window_); pixels && directFormat(pixels)) {
+            direct_ = true;
+            return true;
+        }
+        // cairo draws every pixel on the processor; SDL only copies them to the window. A GPU
+        // driver would add nothing but its own start-up and tens of megabytes (a whole
+        // compiler, on a software GL), so SDL's own renderer is tried first.
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
         if (!renderer_) return complain("cannot draw in the window");
         SDL_RendererInfo info;
+        // SDL's own renderer claims vsync but presents at once: only a driver's pacing counts.
         vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 &&
-                 (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+                 (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
+                 (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+        SDL_DisplayMode mode;
+        if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate >= 30) {
+            refreshHz_ = mode.refresh_rate;
+        }
         return true;
     }
 
@@ -76,10 +92,10 @@ class Screen {
         return s;
     }
     // The shortest loop worth running: where the display paces presents, a floor against a
-    // driver that returns at once anyway; without it, about one picture per display refresh.
+    // driver that returns at once anyway; without it, one picture per display refresh.
     std::int64_t shortestLoopUs() const {
         if (!visible()) return 10'000;
-        return vsync_ ? 1'000'000 / 240 : 1'000'000 / 120;
+        return vsync_ ? 1'000'000 / 240 : 1'000'000 / refreshHz_;
     }
     bool visible() const {
         return !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
@@ -92,6 +108,7 @@ class Screen {
     // The stage is drawn at the window's own pixel size, so SDL copies it without scaling;
     // only the bars are left to SDL.
     void present(Picture& picture, const GameRoot& game, const HouseAdverts* adverts, bool smooth) {
+        if (direct_) return presentDirect(picture, game, adverts, smooth);
         Size pixels;
         if (SDL_GetRendererOutputSize(renderer_, &pixels.width, &pixels.height) != 0) return;
         const Letterbox box = fitStage(pixels);
@@ -122,6 +139,55 @@ class Screen {
     }
 
   private:
+    // cairo's RGB24 is a native-endian 32-bit word 0x00RRGGBB, as these are.
+    static bool directFormat(const SDL_Surface* s) {
+        return s->format->format == SDL_PIXELFORMAT_RGB888 ||
+               s->format->format == SDL_PIXELFORMAT_ARGB8888;
+    }
+
+    void presentDirect(Picture& picture, const GameRoot& game, const HouseAdverts* adverts,
+                       bool smooth) {
+        // Asked again every frame: a resize gives the window new pixels.
+        SDL_Surface* pixels = SDL_GetWindowSurface(window_);
+        if (!pixels || !directFormat(pixels) || pixels->w <= 0 || pixels->h <= 0) return;
+        if (SDL_MUSTLOCK(pixels) && SDL_LockSurface(pixels) != 0) return;
+        if (pixels->pixels != windowPixels_ || pixels->w != textureSize_.width ||
+            pixels->h != textureSize_.height) {
+            if (cr_) cairo_destroy(cr_);
+            if (surface_) cairo_surface_destroy(surface_);
+            surface_ = cairo_image_surface_create_for_data(
+                static_cast<unsigned char*>(pixels->pixels), CAIRO_FORMAT_RGB24, pixels->w,
+                pixels->h, pixels->pitch);
+            cr_ = cairo_create(surface_);
+            windowPixels_ = pixels->pixels;
+            textureSize_ = {pixels->w, pixels->h};
+        }
+        const Letterbox box = fitStage(textureSize_);
+        if (box.scale > 0 && cairo_status(cr_) == CAIRO_STATUS_SUCCESS) {
+            // On whole pixels, so the stage's kept frame is copied without resampling.
+            const double left = std::round(box.left), top = std::round(box.top);
+            const double w = std::round(box.width), h = std::round(box.height);
+            cairo_save(cr_);
+            const art::Color c = art::palette::kLetterbox;
+            cairo_set_source_rgb(cr_, c.r, c.g, c.b);
+            cairo_rectangle(cr_, 0, 0, textureSize_.width, textureSize_.height);
+            cairo_rectangle(cr_, left, top, w, h);
+            cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+            cairo_fill(cr_);
+            cairo_translate(cr_, left, top);
+            picture.drawStage(cr_, game, box.scale, smooth);
+            if (adverts) {
+                cairo_scale(cr_, box.scale, box.scale);
+                CairoPainter painter(cr_);
+                adverts->draw(painter);
+            }
+            cairo_restore(cr_);
+            cairo_surface_flush(surface_);
+        }
+        if (SDL_MUSTLOCK(pixels)) SDL_UnlockSurface(pixels);
+        SDL_UpdateWindowSurface(window_);
+    }
+
     bool resize(Size size, bool smooth) {
         if (cr_) cairo_destroy(cr_);
         if (surface_) cairo_surface_destroy(surface_);
@@ -149,7 +215,10 @@ class Screen {
     }
 
     bool video_ = false;
+    bool direct_ = false;  // drawing into the window's own pixels, with no renderer
+    const void* windowPixels_ = nullptr;
     bool vsync_ = false;
+    int refreshHz_ = 60;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
@@ -171,6 +240,7 @@ int runWindow(GameRoot& game, Picture& picture, const DesktopDevice& device,
     HouseAdverts* ads = settings.adverts;
 
     bool running = true;
+    bool shown = false;
     while (running && !(stop && *stop)) {
         const std::int64_t loopStart = nowUs();
         SDL_Event e;
@@ -234,6 +304,7 @@ int runWindow(GameRoot& game, Picture& picture, const DesktopDevice& device,
         }
 
         if (screen.visible()) screen.present(picture, game, ads, device.smoothScaling());
+        if (settings.shown && !std::exchange(shown, true)) settings.shown();
         // Where vsync does not pace the loop (no vsync, a hidden window), a short sleep does.
         const std::int64_t spent = nowUs() - loopStart;
         const std::int64_t floor = screen.shortestLoopUs();

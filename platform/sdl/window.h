@@ -20,6 +20,7 @@ struct WindowSettings {
     bool fast = false;           // with a driver: the clock runs as fast as the machine goes
     HouseAdverts* adverts = nullptr;  // over the stage, and given the input before it
     std::function<void()> pump;       // hands the game what the services' threads have for it
+    std::function<void()> shown;      // once the first picture is up
 };
 
 // Opens the window, starts the game in it and runs until the window is closed, `stop` becomes
