@@ -20,7 +20,30 @@ void openLevel(GameRoot& g) {
     g.stage.advanceFrames(10);
 }
 
+// As the window draws: into pixels that still hold the last frame, so only what changed is
+// painted and copied.
 void BM_FrameUpdateAndRender(benchmark::State& state) {
+    GameRoot g;
+    openLevel(g);
+    StageRenderer renderer;
+    const Surface target(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight));
+    cairo_t* cr = cairo_create(target.get());
+    const View view = letterbox(kWidth, kHeight);
+    renderer.render(cr, g.stage, view);
+    cairo_translate(cr, view.x, view.y);
+    for (auto _ : state) {
+        g.stage.advanceFrames(1);
+        renderer.drawStageOver(cr, g.stage, view.scale);
+        cairo_surface_flush(target.get());
+        benchmark::ClobberMemory();
+    }
+    cairo_destroy(cr);
+}
+BENCHMARK(BM_FrameUpdateAndRender)->Unit(benchmark::kMillisecond);
+
+// Onto a target that keeps nothing, as a screenshot or a renderer's texture: the whole stage is
+// copied out every frame.
+void BM_FrameUpdateAndRenderWhole(benchmark::State& state) {
     GameRoot g;
     openLevel(g);
     StageRenderer renderer;
@@ -36,7 +59,7 @@ void BM_FrameUpdateAndRender(benchmark::State& state) {
     }
     cairo_destroy(cr);
 }
-BENCHMARK(BM_FrameUpdateAndRender)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameUpdateAndRenderWhole)->Unit(benchmark::kMillisecond);
 
 // The game's side of a frame alone, to tell it apart from the drawing above.
 void BM_FrameUpdateOnly(benchmark::State& state) {

@@ -80,6 +80,7 @@ Look gearLook(int size, int finish, Picture over) {
     Look l;
     l.add(Picture::GearShadow, size, {-r + 3 - 8, -r + 5 - 8, 2 * r + 16, 2 * r + 16}, false)
         .add(size == kSmall ? Picture::SmallGear : Picture::BigGear, finish, around(r, r))
+        .round()
         .add(over, finish, around(r, r), false);
     return l;
 }
@@ -95,6 +96,7 @@ Look spinningButton(const ClipView& c, Icon which) {
     Look l;
     l.key = nameKey(c);
     l.add(Picture::ButtonRing, 0, c.box)
+        .round()
         .add(Picture::ButtonIcon, static_cast<int>(which), c.box, false);
     return l;
 }
@@ -126,7 +128,8 @@ Look lookOf(const ClipView& c) {
     }
     if (n == "redLarge_mc") return gearLook(kBig, kCopperFinish, Picture::GearLight);
     if (n == "greenSmall_mc") return gearLook(kSmall, kGreenFinish, Picture::OutputBadge);
-    if (n == "arrows_mc") return l.add(Picture::Arrows, c.frame == 2 ? 2 : 1, around(70, 70)), l;
+    if (n == "arrows_mc")
+        return l.add(Picture::Arrows, c.frame == 2 ? 2 : 1, around(70, 70)).round(), l;
     if (n == "end_mc") return l.add(Picture::OutputMachine, 0, {-96, -96, 200, 220}), l;
 
     // The character and her rope change every frame of their runs: drawn as they are.

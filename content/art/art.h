@@ -71,7 +71,8 @@ struct Layer {
     int variant = 0;
     Rect extent;  // where it paints, around the clip's origin
     bool turns = true;
-    Rect cover{};  // where it paints every pixel opaque, around the clip's origin; often none
+    Rect cover{};        // where it paints every pixel opaque, around the clip's origin; often none
+    bool round = false;  // it paints only inside the circle inscribed in its extent
 };
 
 struct Look {
@@ -83,13 +84,18 @@ struct Look {
 
     Look& add(Picture p, int variant, Rect extent, bool turns = true) {
         if (count < static_cast<int>(layers.size())) {
-            layers[static_cast<std::size_t>(count++)] = {p, variant, extent, turns, {}};
+            layers[static_cast<std::size_t>(count++)] = {p, variant, extent, turns, {}, false};
         }
         return *this;
     }
     // The last layer added hides all behind it inside `area`.
     Look& covering(Rect area) {
         if (count > 0) layers[static_cast<std::size_t>(count - 1)].cover = area;
+        return *this;
+    }
+    // The last layer added is a disc (a gear, a ring): however it turns, it stays in its box.
+    Look& round() {
+        if (count > 0) layers[static_cast<std::size_t>(count - 1)].round = true;
         return *this;
     }
     bool empty() const { return count == 0; }

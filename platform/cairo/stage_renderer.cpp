@@ -102,15 +102,19 @@ StageRenderer::StageRenderer() {
 void StageRenderer::render(cairo_t* cr, const Stage& stage, const View& view) {
     cairo_save(cr);
     cairo_translate(cr, view.x, view.y);
-    drawStage(cr, stage, view.scale, true);
+    drawStage(cr, stage, view.scale, true, false);
     cairo_restore(cr);
 }
 
 void StageRenderer::drawStage(cairo_t* cr, const Stage& stage, double scale) {
-    drawStage(cr, stage, scale, false);
+    drawStage(cr, stage, scale, false, false);
 }
 
-void StageRenderer::drawStage(cairo_t* cr, const Stage& stage, double scale, bool bars) {
+void StageRenderer::drawStageOver(cairo_t* cr, const Stage& stage, double scale) {
+    drawStage(cr, stage, scale, false, true);
+}
+
+void StageRenderer::drawStage(cairo_t* cr, const Stage& stage, double scale, bool bars, bool over) {
     cairo_save(cr);
     cairo_scale(cr, scale, scale);
     cairo_matrix_t m;
@@ -198,9 +202,16 @@ void StageRenderer::drawStage(cairo_t* cr, const Stage& stage, double scale, boo
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
         // Over an opaque backdrop a copy is what compositing would give, at a fraction of it.
         if (opaque_) cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_paint(cr);
+        if (over && !changedAll_) {
+            for (const cairo_rectangle_int_t& r : changed_) {
+                cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+            }
+            cairo_clip(cr);
+        }
+        if (!over || changedAll_ || !changed_.empty()) cairo_paint(cr);
         cairo_restore(cr);
     } else {
+        changedAll_ = true;
         for (const Paint& p : paints_) paint(cr, p);
     }
     cairo_restore(cr);
@@ -223,10 +234,20 @@ bool StageRenderer::updateFrame(cairo_t* target) {
             return false;
         }
         repaint(target, nullptr);
+        changedAll_ = true;
     } else {
         cairo_region_t* region = changedRegion();
         if (!region || !cairo_region_is_empty(region)) repaint(target, region);
-        if (region) cairo_region_destroy(region);
+        changedAll_ = region == nullptr;
+        changed_.clear();
+        if (region) {
+            for (int k = 0, n = cairo_region_num_rectangles(region); k < n; ++k) {
+                cairo_rectangle_int_t r;
+                cairo_region_get_rectangle(region, k, &r);
+                changed_.push_back(r);
+            }
+            cairo_region_destroy(region);
+        }
     }
     shown_.clear();
     for (const Paint& p : paints_) shown_.push_back({p.signature, p.box});
@@ -407,7 +428,19 @@ void StageRenderer::listClip(const Stage& stage, ClipId id, const cairo_matrix_t
             sig.add(static_cast<std::uint64_t>(view.parentFrame)).add(view.rotation);
         }
         p.matrix = lm;
-        if (p.wantsImage) {
+        if (p.wantsImage && layer.round && !p.upright) {
+            // A turned disc stays inside its unturned square; nothing outside it need be
+            // sampled, which spares up to half of a turned image's pixels.
+            const Rect a = imageArea(layer.extent);
+            double cx = a.left + a.width / 2, cy = a.top + a.height / 2;
+            cairo_matrix_transform_point(&p.matrix, &cx, &cy);
+            const double half = std::max(a.width, a.height) / 2;
+            const auto whole = [](double v) { return static_cast<int>(std::clamp(v, -1e6, 1e6)); };
+            const int x0 = whole(std::floor(cx - half)), y0 = whole(std::floor(cy - half));
+            const int x1 = whole(std::ceil(cx + half)), y1 = whole(std::ceil(cy + half));
+            p.box = {x0, y0, x1 - x0, y1 - y0};
+            p.clipped = true;
+        } else if (p.wantsImage) {
             setBox(p, imageArea(layer.extent));
         } else {
             setBox(p, layer.extent);
@@ -429,6 +462,13 @@ void StageRenderer::paint(cairo_t* cr, const Paint& p) const {
         painter.restore();
         return;
     }
+    if (p.clipped) {
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_rectangle(cr, p.box.x, p.box.y, p.box.width, p.box.height);
+        cairo_clip(cr);
+        cairo_set_matrix(cr, &p.matrix);
+    }
     cairo_set_source_surface(cr, p.image->surface.get(), p.image->left, p.image->top);
     cairo_pattern_set_filter(cairo_get_source(cr),
                              p.upright ? CAIRO_FILTER_FAST : CAIRO_FILTER_BILINEAR);
@@ -437,6 +477,7 @@ void StageRenderer::paint(cairo_t* cr, const Paint& p) const {
     } else {
         cairo_paint(cr);
     }
+    if (p.clipped) cairo_restore(cr);
 }
 
 Rect StageRenderer::imageArea(const Rect& e) const {

@@ -44,6 +44,13 @@ class StageRenderer {
     // Only the stage, its top left at the context's origin, `scale` user units per stage unit,
     // clipped to its own area. Pictures are cached at the resulting device scale.
     void drawStage(cairo_t* cr, const Stage& stage, double scale);
+    // The same onto a target that still holds the last picture drawn through here, in the same
+    // place: only the pixels that changed are painted again.
+    void drawStageOver(cairo_t* cr, const Stage& stage, double scale);
+    // The target's device pixels that the last drawing changed: all of the stage's area, or
+    // these rectangles (none when nothing changed).
+    bool changedAll() const { return changedAll_; }
+    const std::vector<cairo_rectangle_int_t>& changedRects() const { return changed_; }
 
     // Images held for the current scale; a render at another scale drops them first.
     std::size_t cachedImages() const { return cache_.size(); }
@@ -74,6 +81,7 @@ class StageRenderer {
         std::uint64_t signature = 0;  // equal signatures paint equal pixels
         cairo_rectangle_int_t box{};  // the device pixels it may touch
         bool hides = false;           // it paints the whole stage opaque: nothing behind shows
+        bool clipped = false;         // painted through its box only
         bool wantsImage = false;      // composited from an image, once it is known which
         bool cacheable = true;        // the image is kept for good, else while it is shown
         std::uint64_t lookKey = 0;
@@ -85,7 +93,7 @@ class StageRenderer {
     };
 
     // With `bars`, the letterbox's bars around the stage are painted too.
-    void drawStage(cairo_t* cr, const Stage& stage, double scale, bool bars);
+    void drawStage(cairo_t* cr, const Stage& stage, double scale, bool bars, bool over);
     void listClip(const Stage& stage, ClipId id, const cairo_matrix_t& parent);
     bool offTarget(const cairo_matrix_t& m, const Rect& extent) const;
     // Whether the area, placed by `m`, covers the stage's whole area on the target.
@@ -117,6 +125,8 @@ class StageRenderer {
     std::vector<Shown> shown_;  // what the kept frame shows, back to front
     Surface frame_;             // the last frame, device pixels from (0, 0), or null
     bool opaque_ = false;       // it covers the whole stage area
+    bool changedAll_ = true;
+    std::vector<cairo_rectangle_int_t> changed_;
     bool axisAligned_ = false;  // the device has no turn or mirror of the stage
 };
 

@@ -16,6 +16,13 @@ void Picture::drawStage(cairo_t* cr, const GameRoot& game, double scale, bool sm
     cairo_restore(cr);
 }
 
+void Picture::drawStageOver(cairo_t* cr, const GameRoot& game, double scale, bool smooth) {
+    cairo_save(cr);
+    setQuality(cr, smooth);
+    renderer_.drawStageOver(cr, game.stage, scale);
+    cairo_restore(cr);
+}
+
 void Picture::drawFrame(cairo_t* cr, const GameRoot& game, Size size, bool smooth) {
     const Letterbox box = fitStage(size);
     cairo_save(cr);

@@ -19,6 +19,10 @@ class Picture {
 
     // The stage alone, its top left at the context's origin, `scale` device units per stage unit.
     void drawStage(cairo_t* cr, const GameRoot& game, double scale, bool smooth);
+    // The same over the last picture drawn there: only what changed is painted. Where it
+    // changed, in the target's device pixels, as the stage renderer tells.
+    void drawStageOver(cairo_t* cr, const GameRoot& game, double scale, bool smooth);
+    const StageRenderer& renderer() const { return renderer_; }
     // A whole window's worth: the bars and the stage in its letterbox.
     void drawFrame(cairo_t* cr, const GameRoot& game, Size size, bool smooth);
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "content/art/palette.h"
 #include "platform/cairo/cairo_painter.h"
@@ -100,6 +101,8 @@ class Screen {
     bool visible() const {
         return !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
     }
+    // After anything that may have touched the window's pixels: the next picture is whole.
+    void invalidate() { invalid_ = true; }
     void toggleFullscreen() {
         const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -151,8 +154,10 @@ class Screen {
         SDL_Surface* pixels = SDL_GetWindowSurface(window_);
         if (!pixels || !directFormat(pixels) || pixels->w <= 0 || pixels->h <= 0) return;
         if (SDL_MUSTLOCK(pixels) && SDL_LockSurface(pixels) != 0) return;
+        bool fresh = std::exchange(invalid_, false);
         if (pixels->pixels != windowPixels_ || pixels->w != textureSize_.width ||
             pixels->h != textureSize_.height) {
+            fresh = true;
             if (cr_) cairo_destroy(cr_);
             if (surface_) cairo_surface_destroy(surface_);
             surface_ = cairo_image_surface_create_for_data(
@@ -162,21 +167,34 @@ class Screen {
             windowPixels_ = pixels->pixels;
             textureSize_ = {pixels->w, pixels->h};
         }
+        // Adverts are drawn over the stage afresh each frame, so they need the whole of it.
+        const bool advertsShow =
+            adverts && (adverts->bannerShown() ||
+                        adverts->interstitial() == HouseAdverts::Interstitial::Showing);
+        if (std::exchange(advertsShowed_, advertsShow) || advertsShow) fresh = true;
         const Letterbox box = fitStage(textureSize_);
+        bool whole = true;
         if (box.scale > 0 && cairo_status(cr_) == CAIRO_STATUS_SUCCESS) {
             // On whole pixels, so the stage's kept frame is copied without resampling.
             const double left = std::round(box.left), top = std::round(box.top);
             const double w = std::round(box.width), h = std::round(box.height);
             cairo_save(cr_);
-            const art::Color c = art::palette::kLetterbox;
-            cairo_set_source_rgb(cr_, c.r, c.g, c.b);
-            cairo_rectangle(cr_, 0, 0, textureSize_.width, textureSize_.height);
-            cairo_rectangle(cr_, left, top, w, h);
-            cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
-            cairo_fill(cr_);
+            if (fresh) {
+                const art::Color c = art::palette::kLetterbox;
+                cairo_set_source_rgb(cr_, c.r, c.g, c.b);
+                cairo_rectangle(cr_, 0, 0, textureSize_.width, textureSize_.height);
+                cairo_rectangle(cr_, left, top, w, h);
+                cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+                cairo_fill(cr_);
+            }
             cairo_translate(cr_, left, top);
-            picture.drawStage(cr_, game, box.scale, smooth);
-            if (adverts) {
+            if (fresh) {
+                picture.drawStage(cr_, game, box.scale, smooth);
+            } else {
+                picture.drawStageOver(cr_, game, box.scale, smooth);
+                whole = picture.renderer().changedAll();
+            }
+            if (advertsShow) {
                 cairo_scale(cr_, box.scale, box.scale);
                 CairoPainter painter(cr_);
                 adverts->draw(painter);
@@ -185,7 +203,21 @@ class Screen {
             cairo_surface_flush(surface_);
         }
         if (SDL_MUSTLOCK(pixels)) SDL_UnlockSurface(pixels);
-        SDL_UpdateWindowSurface(window_);
+        if (whole) {
+            SDL_UpdateWindowSurface(window_);
+            return;
+        }
+        // Only what changed goes to the display; a still frame sends nothing.
+        damage_.clear();
+        for (const cairo_rectangle_int_t& r : picture.renderer().changedRects()) {
+            const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+            const int x1 = std::min(r.x + r.width, textureSize_.width);
+            const int y1 = std::min(r.y + r.height, textureSize_.height);
+            if (x1 > x0 && y1 > y0) damage_.push_back({x0, y0, x1 - x0, y1 - y0});
+        }
+        if (!damage_.empty()) {
+            SDL_UpdateWindowSurfaceRects(window_, damage_.data(), static_cast<int>(damage_.size()));
+        }
     }
 
     bool resize(Size size, bool smooth) {
@@ -217,6 +249,9 @@ class Screen {
     bool video_ = false;
     bool direct_ = false;  // drawing into the window's own pixels, with no renderer
     const void* windowPixels_ = nullptr;
+    bool invalid_ = true;  // the window's pixels may no longer hold the last picture
+    bool advertsShowed_ = false;
+    std::vector<SDL_Rect> damage_;
     bool vsync_ = false;
     int refreshHz_ = 60;
     SDL_Window* window_ = nullptr;
@@ -245,6 +280,7 @@ int runWindow(GameRoot& game, Picture& picture, const DesktopDevice& device,
         const std::int64_t loopStart = nowUs();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_WINDOWEVENT) screen.invalidate();
             for (const Command& c : input.translate(e, screen.windowSize())) {
                 switch (c.kind) {
                     case Command::Kind::PointerDown:
