@@ -47,6 +47,14 @@ struct Signature {
     Signature& add(const Rect& r) { return add(r.left).add(r.top).add(r.width).add(r.height); }
 };
 
+// The whole device pixels that cover the area, and `margin` more on every side.
+cairo_rectangle_int_t pixelsCovering(double l, double t, double r, double b, int margin) {
+    const auto whole = [](double v) { return static_cast<int>(std::clamp(v, -1e6, 1e6)); };
+    const int x0 = whole(std::floor(l)) - margin, y0 = whole(std::floor(t)) - margin;
+    const int x1 = whole(std::ceil(r)) + margin, y1 = whole(std::ceil(b)) + margin;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 Rect intersection(const Rect& a, const Rect& b) {
     const double l = std::max(a.left, b.left), t = std::max(a.top, b.top);
     const double r = std::min(a.right(), b.right()), bt = std::min(a.bottom(), b.bottom());
@@ -337,10 +345,7 @@ void StageRenderer::setBox(Paint& p, const Rect& e) const {
         t = std::min(t, ys[k]), b = std::max(b, ys[k]);
     }
     // A pixel more on every side holds what antialiasing and filtering spill.
-    const auto whole = [](double v) { return static_cast<int>(std::clamp(v, -1e6, 1e6)); };
-    const int x0 = whole(std::floor(l)) - 1, y0 = whole(std::floor(t)) - 1;
-    const int x1 = whole(std::ceil(r)) + 1, y1 = whole(std::ceil(b)) + 1;
-    p.box = {x0, y0, x1 - x0, y1 - y0};
+    p.box = pixelsCovering(l, t, r, b, 1);
 }
 
 bool StageRenderer::hidesTarget(const cairo_matrix_t& m, const Rect& area) const {
@@ -435,10 +440,7 @@ void StageRenderer::listClip(const Stage& stage, ClipId id, const cairo_matrix_t
             double cx = a.left + a.width / 2, cy = a.top + a.height / 2;
             cairo_matrix_transform_point(&p.matrix, &cx, &cy);
             const double half = std::max(a.width, a.height) / 2;
-            const auto whole = [](double v) { return static_cast<int>(std::clamp(v, -1e6, 1e6)); };
-            const int x0 = whole(std::floor(cx - half)), y0 = whole(std::floor(cy - half));
-            const int x1 = whole(std::ceil(cx + half)), y1 = whole(std::ceil(cy + half));
-            p.box = {x0, y0, x1 - x0, y1 - y0};
+            p.box = pixelsCovering(cx - half, cy - half, cx + half, cy + half, 0);
             p.clipped = true;
         } else if (p.wantsImage) {
             setBox(p, imageArea(layer.extent));
