@@ -4,7 +4,7 @@
 // image.
 #include <benchmark/benchmark.h>
 
-#include "core/board/game_root.h"
+#include "game/game_root.h"
 #include "platform/cairo/stage_renderer.h"
 
 namespace gt {

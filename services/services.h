@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/levels/progress.h"
+#include "services/progress_store.h"
 
 namespace gt {
 

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/board/game_root.h"
+#include "game/game_root.h"
 #include "platform/audio/desktop_sound.h"
 #include "platform/audio/mixer_sound.h"
 #include "platform/audio/sdl_mixer.h"

@@ -1,5 +1,5 @@
 // GameRoot's board operations, the outcome and the per-frame turning, on the real stage.
-#include "core/board/game_root.h"
+#include "game/game_root.h"
 
 #include <gtest/gtest.h>
 

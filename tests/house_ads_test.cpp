@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/board/game_root.h"
+#include "game/game_root.h"
 #include "platform/cairo/cairo_painter.h"
 #include "tests/support/fake_world.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/board/game_root.h"
-#include "core/levels/level_table.h"
-#include "core/levels/memory_store.h"
+#include "game/game_root.h"
+#include "content/level_tables.h"
+#include "services/memory_store.h"
 #include "core/levels/solver.h"
 #include "tests/support/fake_world.h"
 #include "tests/support/player.h"

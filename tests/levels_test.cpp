@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/levels/level_proof.h"
-#include "core/levels/level_table.h"
+#include "content/level_tables.h"
 #include "core/levels/solver.h"
 
 namespace gt {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/board/game_root.h"
+#include "game/game_root.h"
 #include "tests/support/player.h"
 #include "tests/support/rig.h"
 

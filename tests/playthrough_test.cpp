@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/board/game_root.h"
-#include "core/levels/level_table.h"
+#include "game/game_root.h"
+#include "content/level_tables.h"
 #include "core/levels/solver.h"
 #include "platform/desktop/file_store.h"
 #include "tests/support/player.h"

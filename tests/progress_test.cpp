@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/board/game_root.h"
-#include "core/levels/memory_store.h"
+#include "game/game_root.h"
+#include "services/memory_store.h"
 
 namespace gt {
 namespace {

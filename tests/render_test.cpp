@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "content/art/art.h"
-#include "content/art/gear_shape.h"
+#include "art/art.h"
+#include "art/gear_shape.h"
 #include "content/layout/board_geometry.h"
-#include "core/board/game_root.h"
-#include "core/levels/level_table.h"
+#include "game/game_root.h"
+#include "content/level_tables.h"
 #include "core/levels/solver.h"
 #include "platform/cairo/cairo_painter.h"
 #include "platform/cairo/stage_renderer.h"

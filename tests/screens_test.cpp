@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/board/game_root.h"
+#include "game/game_root.h"
 #include "core/levels/level_table.h"
 #include "tests/support/fake_world.h"
 #include "tests/support/player.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/board/game_root.h"
-#include "core/levels/memory_store.h"
+#include "game/game_root.h"
+#include "services/memory_store.h"
 #include "platform/desktop/file_store.h"
 #include "platform/sdl/autoplay.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/runtime/scheduler.h"
-#include "platform/sdl/frame_clock.h"
+#include "platform/common/frame_clock.h"
 
 namespace gt::desktop {
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/sdl/input.h"
-#include "platform/sdl/letterbox.h"
-#include "platform/sdl/swipe.h"
+#include "platform/common/letterbox.h"
+#include "platform/common/swipe.h"
 
 namespace gt::desktop {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/board/game_root.h"
-#include "core/levels/level_table.h"
+#include "game/game_root.h"
+#include "content/level_tables.h"
 #include "platform/sdl/options.h"
 #include "platform/sdl/scenes.h"
 

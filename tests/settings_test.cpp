@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "core/board/game_root.h"
+#include "game/game_root.h"
 #include "platform/desktop/json_lines_analytics.h"
-#include "platform/desktop/settings_file.h"
+#include "platform/common/settings_file.h"
 #include "platform/sdl/options.h"
 #include "tests/support/player.h"
 #include "tests/support/run.h"

@@ -1,6 +1,6 @@
 // The synthesised sounds: each one audible, the length it is meant to be, clear of clipping,
 // free of clicks, and the same on every render; the tune loops without a seam.
-#include "content/sound/sound.h"
+#include "art/sound/sound.h"
 
 #include <gtest/gtest.h>
 

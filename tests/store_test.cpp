@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "core/levels/memory_store.h"
-#include "core/levels/progress.h"
+#include "services/memory_store.h"
+#include "services/progress_store.h"
 #include "core/levels/progress_json.h"
 #include "platform/desktop/file_store.h"
 #include "tests/support/temp_dir.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/board/game_root.h"
+#include "game/game_root.h"
 #include "tests/support/fake_world.h"
 #include "tests/support/player.h"
 

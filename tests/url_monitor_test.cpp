@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/board/game_root.h"
+#include "game/game_root.h"
 #include "tests/support/fake_world.h"
 
 namespace gt {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/board/game_root.h"
+#include "game/game_root.h"
 #include "core/board/walk.h"
-#include "core/levels/level_table.h"
+#include "content/level_tables.h"
 #include "core/levels/solver.h"
 #include "tests/support/fake_world.h"
 #include "tests/support/player.h"

@@ -1,6 +1,5 @@
 #pragma once
-// The 54 levels and their hint layouts. content/levels.txt and content/hints.txt are their only
-// source: the build embeds both texts and the game parses them on first use.
+// The form of the 54 levels and their hint layouts, and the parser of their text tables.
 
 #include <array>
 #include <optional>
@@ -47,14 +46,5 @@ struct LevelTables {
 // pieces, red gears in the same cells (trading places on one level at most), not the start.
 // What the gear train makes of the boards is levelcheck's proof, not the parser's.
 LevelTables parseLevelTables(std::string_view levelsText, std::string_view hintsText);
-
-// The embedded tables. The first call parses them; broken tables throw std::logic_error with
-// the parser's messages, on that call and every later one.
-const LevelTables& builtInLevelTables();
-
-// Level 1..54; std::out_of_range for any other number.
-const LevelLayout& levelLayout(int level);
-// nullptr for levels 1 and 44; std::out_of_range for a number that is not a level.
-const HintLayout* hintLayout(int level);
 
 }  // namespace gt

@@ -1,10 +1,8 @@
 #pragma once
-// The player's progress: one status per level and the hints left, what a fresh install starts
-// with, and the store that keeps it between runs.
+// The player's progress: one status per level and the hints left, and what a fresh install
+// starts with.
 
 #include <array>
-#include <functional>
-#include <optional>
 #include <string_view>
 
 namespace gt {
@@ -34,19 +32,5 @@ Progress firstRunProgress();
 
 // Hearts earned over levels 1..54: status - 2 for each level above locked, so 0..162.
 int heartsTotal(const Progress& progress);
-
-// Receives one human-readable line per event worth telling the player or a bug report about.
-using LogSink = std::function<void(std::string_view line)>;
-
-class ProgressStore {
-  public:
-    virtual ~ProgressStore() = default;
-
-    // The record as stored, or std::nullopt when the store holds no data yet.
-    virtual std::optional<Progress> open() = 0;
-
-    // Writes to disk; the game ignores the result; failures are logged by the store.
-    virtual bool flush(const Progress& progress) = 0;
-};
 
 }  // namespace gt

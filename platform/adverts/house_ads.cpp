@@ -3,9 +3,9 @@
 #include <cmath>
 #include <utility>
 
-#include "content/art/palette.h"
-#include "content/art/pictures.h"
-#include "content/art/shapes.h"
+#include "art/palette.h"
+#include "art/pictures.h"
+#include "art/shapes.h"
 #include "content/layout/board_geometry.h"
 
 namespace gt {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "content/art/painter.h"
+#include "art/painter.h"
 #include "core/runtime/geometry.h"
 #include "services/services.h"
 

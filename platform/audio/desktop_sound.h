@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "core/levels/progress.h"
+#include "services/progress_store.h"
 #include "platform/audio/mixer_sound.h"
 #include "platform/audio/sdl_mixer.h"
 #include "services/services.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "content/sound/sound.h"
+#include "art/sound/sound.h"
 
 namespace gt::audio {
 

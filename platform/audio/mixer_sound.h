@@ -17,8 +17,8 @@
 #include <string_view>
 #include <thread>
 
-#include "content/sound/sound.h"
-#include "core/levels/progress.h"
+#include "art/sound/sound.h"
+#include "services/progress_store.h"
 #include "platform/audio/mixer.h"
 #include "services/services.h"
 

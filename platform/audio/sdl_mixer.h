@@ -10,7 +10,7 @@
 #include <mutex>
 #include <vector>
 
-#include "core/levels/progress.h"
+#include "services/progress_store.h"
 #include "platform/audio/mixer.h"
 
 namespace gt::audio {

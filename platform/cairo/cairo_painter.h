@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "content/art/painter.h"
+#include "art/painter.h"
 
 namespace gt {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "content/art/palette.h"
+#include "art/palette.h"
 #include "content/layout/board_geometry.h"
 #include "platform/cairo/cairo_painter.h"
 

@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "content/art/art.h"
+#include "art/art.h"
 #include "core/runtime/stage.h"
 
 namespace gt {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/levels/progress_json.h"
-#include "platform/desktop/small_file.h"
+#include "platform/common/small_file.h"
 
 namespace gt {
 namespace {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "core/levels/progress.h"
+#include "services/progress_store.h"
 
 namespace gt {
 

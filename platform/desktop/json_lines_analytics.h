@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/levels/progress.h"
+#include "services/progress_store.h"
 #include "services/services.h"
 
 namespace gt {

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "content/layout/screen_layout.h"
-#include "core/levels/level_table.h"
+#include "content/level_tables.h"
 
 namespace gt::desktop {
 namespace {

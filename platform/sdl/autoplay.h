@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/board/game_root.h"
+#include "game/game_root.h"
 #include "core/levels/progress.h"
 #include "core/levels/solver.h"
 

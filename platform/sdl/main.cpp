@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "core/board/game_root.h"
+#include "game/game_root.h"
 #include "platform/adverts/house_ads.h"
 #include "platform/audio/desktop_sound.h"
 #include "platform/desktop/file_store.h"
 #include "platform/desktop/json_lines_analytics.h"
-#include "platform/desktop/settings_file.h"
+#include "platform/common/settings_file.h"
 #include "platform/net/url_monitor.h"
 #include "platform/sdl/autoplay.h"
 #include "platform/sdl/desktop_device.h"

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <optional>
 
-#include "platform/desktop/setting_rules.h"
+#include "platform/common/setting_rules.h"
 #include "platform/sdl/scenes.h"
 
 namespace gt::desktop {

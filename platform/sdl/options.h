@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/sdl/autoplay.h"
-#include "platform/sdl/letterbox.h"
+#include "platform/common/letterbox.h"
 #include "services/services.h"
 
 namespace gt::desktop {

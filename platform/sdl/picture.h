@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "core/board/game_root.h"
+#include "game/game_root.h"
 #include "platform/cairo/stage_renderer.h"
-#include "platform/sdl/letterbox.h"
+#include "platform/common/letterbox.h"
 
 namespace gt::desktop {
 

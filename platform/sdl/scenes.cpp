@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "content/layout/screen_layout.h"
-#include "core/levels/level_table.h"
-#include "core/levels/memory_store.h"
+#include "content/level_tables.h"
+#include "services/memory_store.h"
 #include "core/levels/solver.h"
 
 namespace gt::desktop {

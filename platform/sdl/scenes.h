@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/board/game_root.h"
+#include "game/game_root.h"
 
 namespace gt::desktop {
 

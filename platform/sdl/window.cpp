@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "content/art/palette.h"
+#include "art/palette.h"
 #include "platform/cairo/cairo_painter.h"
-#include "platform/sdl/frame_clock.h"
+#include "platform/common/frame_clock.h"
 #include "platform/sdl/input.h"
 #include "platform/sdl/picture.h"
 

@@ -4,11 +4,11 @@
 #include <csignal>
 #include <functional>
 
-#include "core/board/game_root.h"
+#include "game/game_root.h"
 #include "platform/adverts/house_ads.h"
 #include "platform/sdl/autoplay.h"
 #include "platform/sdl/desktop_device.h"
-#include "platform/sdl/letterbox.h"
+#include "platform/common/letterbox.h"
 #include "platform/sdl/picture.h"
 
 namespace gt::desktop {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/levels/memory_store.h"
+#include "services/memory_store.h"
 #include "services/services.h"
 
 namespace gt {

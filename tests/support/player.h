@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "core/board/game_root.h"
+#include "game/game_root.h"
 
 namespace gt {
 

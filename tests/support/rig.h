@@ -1,7 +1,7 @@
 #pragma once
 // A game on fake services, set up as start-up would leave the services, with no calls recorded.
 
-#include "core/board/game_root.h"
+#include "game/game_root.h"
 #include "tests/support/fake_world.h"
 
 namespace gt {

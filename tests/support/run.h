@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/board/game_root.h"
-#include "core/levels/level_table.h"
+#include "game/game_root.h"
+#include "content/level_tables.h"
 #include "core/levels/solver.h"
 #include "tests/support/player.h"
 

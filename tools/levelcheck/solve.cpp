@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "content/level_tables.h"
 #include "core/levels/level_proof.h"
 #include "tools/levelcheck/commands.h"
 

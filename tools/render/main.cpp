@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/board/game_root.h"
+#include "game/game_root.h"
 #include "core/levels/progress.h"
 #include "platform/cairo/cairo_painter.h"
 #include "platform/cairo/stage_renderer.h"

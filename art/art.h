@@ -1,0 +1,114 @@
+#pragma once
+// The pictures of the clips. Each clip draws only its own picture, at its origin, for its
+// current frame and text; the renderer places it and draws its children.
+//
+// A clip's look is one to three layers. A layer that turns follows the clip's own rotation; one
+// that does not stays upright while the clip turns (the light on a gear's hub, the shadow under
+// it, the lock on a fixed gear), so the room's light does not spin with the gears. A look that
+// is `cacheable` depends on nothing but its pictures, variants and key, so a renderer may draw
+// each layer once into an image and composite it every frame.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "art/painter.h"
+#include "core/runtime/geometry.h"
+
+namespace gt::art {
+
+// What the art may read of a clip.
+struct ClipView {
+    std::string_view name;
+    std::string_view parent;  // the parent's name; "" for a clip at the top of the stage
+    int frame = 1;
+    int frames = 1;
+    int parentFrame = 1;
+    std::string_view text;
+    Rect box;
+    double rotation = 0;  // the clip's own, in degrees clockwise
+};
+
+enum class Picture : std::uint8_t {
+    None,
+    Backdrop,
+    Cell,
+    Tile,
+    GearShadow,
+    BigGear,
+    SmallGear,
+    GearLight,
+    FixedLock,
+    OutputBadge,
+    Arrows,
+    OutputMachine,
+    Rope,
+    Character,
+    Emotion,
+    Boom,
+    Plaque,
+    Badge,
+    Thermo,
+    RoundButton,
+    ButtonRing,
+    ButtonIcon,
+    LabelButton,
+    Toggle,
+    LevelButton,
+    PageDots,
+    Hearts,
+    Banner,
+    Screen,
+    Panel,
+    Story,
+    Tutorial,
+    Fade,
+    Text,
+};
+
+struct Layer {
+    Picture picture = Picture::None;
+    int variant = 0;
+    Rect extent;  // where it paints, around the clip's origin
+    bool turns = true;
+    Rect cover{};        // where it paints every pixel opaque, around the clip's origin; often none
+    bool round = false;  // it paints only inside the circle inscribed in its extent
+};
+
+struct Look {
+    std::array<Layer, 3> layers{};
+    int count = 0;
+    bool cacheable = true;
+    std::uint64_t key = 0;  // what else the pictures depend on: the clip's name, its text
+    double opacity = 1;
+
+    Look& add(Picture p, int variant, Rect extent, bool turns = true) {
+        if (count < static_cast<int>(layers.size())) {
+            layers[static_cast<std::size_t>(count++)] = {p, variant, extent, turns, {}, false};
+        }
+        return *this;
+    }
+    // The last layer added hides all behind it inside `area`.
+    Look& covering(Rect area) {
+        if (count > 0) layers[static_cast<std::size_t>(count - 1)].cover = area;
+        return *this;
+    }
+    // The last layer added is a disc (a gear, a ring): however it turns, it stays in its box.
+    Look& round() {
+        if (count > 0) layers[static_cast<std::size_t>(count - 1)].round = true;
+        return *this;
+    }
+    bool empty() const { return count == 0; }
+};
+
+Look lookOf(const ClipView& clip);
+
+// One layer, upright at the origin (the caller has applied the clip's rotation or not, as the
+// layer wants), at full opacity.
+void drawLayer(Painter& p, const Layer& layer, const ClipView& clip);
+
+// The whole look of the clip at its origin, with the clip's rotation already applied by the
+// caller: the layers that do not turn are turned back upright here.
+void drawClip(Painter& p, const ClipView& clip);
+
+}  // namespace gt::art

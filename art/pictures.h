@@ -1,0 +1,59 @@
+#pragma once
+// The drawing functions behind the pictures, one family a file. Each draws at the origin of
+// the clip, upright.
+
+#include "art/art.h"
+#include "art/painter.h"
+
+namespace gt::art::detail {
+
+// gears.cpp. Variants of the shadow and the light under and over a gear.
+enum GearSize : int { kBig = 0, kSmall = 1 };
+enum GearFinish : int { kBrassFinish = 0, kBlueFinish, kCopperFinish, kRedFinish, kGreenFinish };
+void drawGearShadow(Painter& p, int size);
+void drawGear(Painter& p, int finish);
+void drawGearLight(Painter& p, int finish);
+void drawFixedLock(Painter& p);
+void drawOutputBadge(Painter& p);
+void drawArrows(Painter& p, int frame);
+
+// board.cpp: the room, the slots and the tiles. A tile's style is its PieceKind (kNoKind for a
+// blank tile), or kFixedTile for the tiles of the red gears, which do not move.
+inline constexpr int kFixedTile = 100;
+void drawBackdrop(Painter& p);
+// The wall alone, and the darkening at its edges, with the stage's top at `top`.
+void drawWall(Painter& p, double top);
+void vignette(Painter& p, double top);
+void drawCell(Painter& p, int frame);
+void drawTile(Painter& p, int style);
+
+// hud.cpp: the controls around the board.
+void drawPlaque(Painter& p, const ClipView& clip);
+void drawBadge(Painter& p, const ClipView& clip);
+void drawThermo(Painter& p, const ClipView& clip);
+void drawRoundButton(Painter& p, int icon, double radius);
+void drawButtonRing(Painter& p, double radius);
+void drawButtonIcon(Painter& p, int icon, double radius);
+
+// screens.cpp: screens, panels and their parts.
+void drawLabelButton(Painter& p, const ClipView& clip);
+void drawToggle(Painter& p, const ClipView& clip);
+void drawLevelButton(Painter& p, const ClipView& clip);
+void drawPageDots(Painter& p, const ClipView& clip);
+void drawHearts(Painter& p, const ClipView& clip);
+void drawBanner(Painter& p, const ClipView& clip);
+void drawScreen(Painter& p, const ClipView& clip);
+void drawPanel(Painter& p, const ClipView& clip);
+void drawText(Painter& p, const ClipView& clip);
+void drawStory(Painter& p, const ClipView& clip, int page);
+void drawTutorial(Painter& p, const ClipView& clip);
+void drawFade(Painter& p, const ClipView& clip);
+
+// scene.cpp: the output machinery and the character.
+void drawOutputMachine(Painter& p);
+void drawRope(Painter& p, const ClipView& clip);
+void drawCharacter(Painter& p, const ClipView& clip);
+void drawEmotion(Painter& p, const ClipView& clip);
+void drawBoom(Painter& p, const ClipView& clip);
+
+}  // namespace gt::art::detail

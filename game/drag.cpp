@@ -1,0 +1,112 @@
+// Picking up a piece, the highlight of the cell under it, and dropping it.
+#include <string>
+
+#include "game/game_root.h"
+
+namespace gt {
+namespace {
+
+// The first cell, in the fixed order, whose box overlaps the held piece's hit area; 0 for none.
+int cellUnder(const Stage& stage, const Clips& clips, PieceId p) {
+    for (int cell : kPlayableCells) {
+        if (stage.overlaps(clips.hit[p], clips.cell[cell])) return cell;
+    }
+    return 0;
+}
+
+}  // namespace
+
+namespace handlers {
+std::string_view pieceDown(PieceId piece) {
+    static const auto names = [] {
+        std::array<std::string, kGearPieces> n;
+        for (int p = 0; p < kGearPieces; ++p) {
+            const std::string_view name = kPieces[p].name;
+            n[p] = std::string(name.substr(0, name.size() - 3)) + "Down";  // DR01_mc -> DR01Down
+        }
+        return n;
+    }();
+    return names[piece];
+}
+}  // namespace handlers
+
+// Only the twelve movable pieces answer presses; the red big gears stay where levels put them.
+void GameRoot::registerPressHandlers() {
+    for (int p = 0; p < kGearPieces; ++p) {
+        if (!kPieces[p].movable) continue;
+        const auto piece = static_cast<PieceId>(p);
+        stage.listen(Event::Press, clips.piece[p], handlers::pieceDown(piece),
+                     [this, piece](const InputEvent&) { pieceDown(piece); });
+    }
+}
+
+void GameRoot::pieceDown(PieceId p) {
+    const ClipId clip = clips.piece[p];
+    stage.bringToFront(clip);
+    // A held piece stands still, both its gears with it.
+    board.pieces[p].rotate = 0;
+    thisMovie = p;
+    currentCell = board.pieces[p].i;
+    xPos = stage.x(clip);
+    yPos = stage.y(clip);
+    stage.startDrag(clip);
+    addEvents();
+}
+
+void GameRoot::addEvents() {
+    stage.listen(Event::PointerMove, stage.root(), handlers::mouse_move,
+                 [this](const InputEvent&) { mouse_move(); });
+}
+
+void GameRoot::removeEvents() {
+    stage.unlisten(Event::PointerMove, stage.root(), handlers::mouse_move);
+    for (int cell : kPlayableCells) stage.gotoAndStop(clips.cell[cell], 1);
+}
+
+void GameRoot::mouse_move() {
+    if (thisMovie == kNoPiece) return;
+    const int lit = cellUnder(stage, clips, thisMovie);
+    for (int cell : kPlayableCells) stage.gotoAndStop(clips.cell[cell], cell == lit ? 2 : 1);
+}
+
+void GameRoot::listenForDrops() {
+    stage.listen(Event::Release, stage.root(), handlers::mouse_up,
+                 [this](const InputEvent&) { mouse_up(); });
+}
+
+void GameRoot::mouse_up() {
+    removeEvents();
+    board.jammed = false;
+    greenSmall_mcrotate = 0;
+    if (thisMovie != kNoPiece) {
+        const PieceId p = thisMovie;
+        const ClipId clip = clips.piece[p];
+        const int target = cellUnder(stage, clips, p);
+        if (target != 0 && isEmpty(target)) {
+            board.contentCell[target] = p;
+            board.pieces[p].i = target;
+            board.contentCell[currentCell] = kNoPiece;
+            ++moves;
+            const ClipId cell = clips.cell[target];
+            stage.tween(clip, stage.x(cell), stage.y(cell), 0.2, Ease::ElasticOut);
+        } else {
+            // An occupied first cell (its own included) or no cell at all: back where it was.
+            stage.tween(clip, xPos, yPos, 0.2, Ease::ElasticOut);
+        }
+        checkGame();
+        // A piece the walk reached counts as turning, even in a jammed train.
+        playEffect(board.pieces[p].rotate == 0 ? clips.cogSoundNo_mc : clips.cogSound_mc);
+        stage.stopDrag();
+    }
+    thisMovie = kNoPiece;
+    checkGame();
+    showMovesLeft();
+    if (moves == *two) {
+        stage.gotoAndStop(clips.thermo_mc, 2);
+    } else if (moves == one) {
+        stage.gotoAndStop(clips.thermo_mc, 3);
+    }
+    stage.after(50, [this] { checkMoves(); });
+}
+
+}  // namespace gt

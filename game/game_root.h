@@ -1,0 +1,223 @@
+#pragma once
+// GameRoot: the one object that owns the game's state and its handlers for the whole run.
+// Fields keep the game's names; pieces and cells live in arrays indexed by piece and by cell.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/clips.h"
+#include "core/board/gear_board.h"
+#include "core/board/walk.h"
+#include "services/memory_store.h"
+#include "services/progress_store.h"
+#include "core/runtime/stage.h"
+#include "services/services.h"
+
+namespace gt {
+
+// Handler names, as they are registered on the stage.
+namespace handlers {
+inline constexpr std::string_view update = "update";
+inline constexpr std::string_view mouse_up = "mouse_up";
+inline constexpr std::string_view mouse_move = "mouse_move";
+inline constexpr std::string_view checkMoves = "checkMoves";
+inline constexpr std::string_view hintsClicked = "hintsClicked";
+inline constexpr std::string_view restartClicked = "restartClicked";
+inline constexpr std::string_view levelSelectClicked = "levelSelectClicked";
+inline constexpr std::string_view nextLevelClicked = "nextLevelClicked";
+inline constexpr std::string_view restartLevelClicked = "restartLevelClicked";
+inline constexpr std::string_view playClicked = "playClicked";
+inline constexpr std::string_view onSwipe = "onSwipe";
+inline constexpr std::string_view nextClicked = "nextClicked";
+inline constexpr std::string_view backClicked = "backClicked";
+inline constexpr std::string_view purchaseClosed = "purchaseClosed";
+// The level entry of button n: callLevel01, then callLevel2 ... callLevel54.
+std::string_view levelEntry(int level);
+// The press handler of a movable piece: DR01Down for DR01_mc.
+std::string_view pieceDown(PieceId piece);
+}  // namespace handlers
+
+class GameRoot {
+  public:
+    // A service left out is one the platform does not have; without a store the progress lives
+    // in memory only.
+    explicit GameRoot(Services services = {});
+    explicit GameRoot(ProgressStore* store);
+    GameRoot(const GameRoot&) = delete;
+    GameRoot& operator=(const GameRoot&) = delete;
+
+    Stage stage;
+    Clips clips;
+
+    // --- game state ---------------------------------------------------------------------
+    int levelNumber = 1;
+    std::optional<int> two;  // the level's par; no value until the first level start
+    int one = 20;
+    int eps = 2;
+    int moves = 0;
+    bool orient = true;
+    GearBoard board;  // cells, pieces' gear fields and `jammed`
+    double greenSmall_mcrotate = 0;
+    double greenSmall_mcshift = 0;
+    double faster3 = 0;
+    bool effectMute = false;
+    bool musicMute = false;
+    double levelX = 0;
+    bool restart = false;
+    bool hintsUsed = false;
+    PieceId thisMovie = kNoPiece;  // the piece being dragged
+    int currentCell = 0;
+    double xPos = 0, yPos = 0;
+    static constexpr double alignY = 61.15;  // y of every full screen while it is shown
+    bool isMute = false;        // the music was off when the last advert screen came up
+    Channel soundChannel = -1;  // the music's channel; -1 before it first plays
+
+    // --- progress -------------------------------------------------------------------------
+    Progress savegame = firstRunProgress();  // the store's data in memory
+    void openStore();
+    void writeStore();
+    int hearts() const { return heartsTotal(savegame); }
+    int& status(int level) { return savegame.stats[level]; }
+
+    bool isEmpty(int cell) const { return board.isEmpty(cell); }
+    std::string_view contentCell(int cell) const;  // the piece's name, "" for none
+    GearState& piece(PieceId p) { return board.pieces[p]; }
+
+    // --- the board ------------------------------------------------------------------------
+    void clearGrid();
+    void clearGrid_001();
+    void putContent();
+    void putContent_001();
+
+    // --- the gear train -------------------------------------------------------------------
+    void checkGame();
+    void checkWin();
+    void update();
+    void registerUpdate();
+    void unregisterUpdate();
+
+    // --- dragging and the move budget -------------------------------------------------------
+    void registerPressHandlers();
+    void pieceDown(PieceId p);
+    void addEvents();
+    void removeEvents();
+    void mouse_move();
+    void mouse_up();
+    void listenForDrops();
+    void checkMoves();
+    // Hearts that a win in `m` moves earns under the par and threshold: 0 to 3.
+    static int rating(int m, int two, int one);
+
+    // --- levels ---------------------------------------------------------------------------
+    void levelStart(int n);  // the level start routines level1 ... level54
+    void callLevel(int n);   // the level entries callLevel01, callLevel2 ... callLevel54
+    void unlockLevel();
+    void putMin();
+    void unlock(int level);
+    void levelStatus();
+    void addListeners();
+    void removeListeners();
+    void resetProgress();
+    void hintsClicked();
+
+    // --- screens ----------------------------------------------------------------------------
+    void startUp();
+    void show(ClipId screen);      // x 0, y alignY, to the front
+    void showPanel(ClipId panel);  // x 0, to the front
+    void blackFade();
+    void whiteFade();
+    void clickSound() { playEffect(clips.clickSound_mc); }
+    void playClicked();
+    void enterLevelSelect();
+    void nextClicked();
+    void backClicked();
+    void onSwipe(int offsetX);
+    void levelSelectClicked();
+    void jumpToLevels();
+    void nextLevelClicked();
+    void restartClicked();
+    void restartGame();
+    void restartLevelClicked();
+    void handleQuit();
+    void timerHandler();
+    void onSplash();
+    void handleActivate();
+    void handleDeactivate();
+    void handleKeys(int key);
+    static constexpr int kBackKey = 1;  // the device's Back key, as the platform reports it
+    // What the platform reports of the application.
+    void appActivated();
+    void appDeactivated();
+    void keyPressed(int key);
+    bool lifecycleHandlers() const { return lifecycle_; }
+    void menuClicked();
+    void continueClicked();
+    void levelSelectClickedSubMenu();
+    void mainMenuClicked();
+    void mainMenuClickedSubMenu();
+
+    // --- options, music and effects --------------------------------------------------------
+    void optionsClicked();
+    void optionsMusicClicked();
+    void optionsSoundClicked();
+    void optionsResetGameClicked();
+    void optionsBackClicked();
+    void yesClicked();
+    void noClicked();
+    void muteAllClicked();
+    void startMusic();
+    void stopMusic();
+    void loopMainSound();
+    void musicOn();
+    void musicOff();
+    void onScreenPresented();
+    void onScreenDismissed();
+
+    // --- connectivity -----------------------------------------------------------------------
+    void onUrlMonitorStatusEvent();
+    void page01Clicked();
+    void page02Clicked();
+    void page03Clicked();
+    void page04Clicked();
+    void page05Clicked();
+    void page06Clicked();
+
+    // --- adverts and analytics -----------------------------------------------------------------
+    void refreshAd();
+    void showSmartBanner();
+    void destroyAd();
+    void showInterstitialAd();
+    void trackScreenView(std::string_view screenName);
+    void log(std::string_view text);
+    void setUpServices();  // the analytics and advert set-up of the start-up
+    void playEffect(ClipId effect);
+
+    int evaluations = 0;  // evaluations that ran past the budget guard, for tests
+
+  private:
+    void bindFrameActions();
+    void bindStoryFrames();
+    void placeLayout(bool glide);
+    void restartSteps(bool clearBoard);
+    void nextPage();
+    void previousPage();
+    void onClick(ClipId button, std::string_view name, void (GameRoot::*handler)());
+    void showMovesLeft();
+
+    void muteAllFrame();
+    void leaveLevelMenu();
+    void levelSelectSteps();
+    void mainMenuSteps();
+
+    Services services_;
+    MemoryStore ownStore_;
+    ProgressStore* store_;
+    bool advertsReady_ = false;
+    bool analyticsReady_ = false;
+    bool lifecycle_ = false;
+};
+
+}  // namespace gt

@@ -1,0 +1,87 @@
+// The main menu's spin, the in-level menu, the ways back to the menus, and the lifecycle.
+#include "game/game_root.h"
+
+namespace gt {
+namespace {
+
+constexpr std::string_view kMenuHandlers[] = {"continueClicked", "levelSelectClickedSubMenu",
+                                              "mainMenuClickedSubMenu"};
+
+}  // namespace
+
+void GameRoot::timerHandler() {
+    const ClipId play = clips.mainMenu.play_btn;
+    stage.setRotation(play, stage.rotation(play) + 1);
+    const double a = stage.rotation(play);
+    stage.setRotation(clips.mainMenu.options_btn, -a);
+    stage.setRotation(clips.mainMenu.facebook_btn, -3 * a);
+    stage.setRotation(clips.mainMenu.twitter_btn, 3 * a);
+}
+
+void GameRoot::menuClicked() {
+    for (ClipId overlay : {clips.hint01_mc, clips.hint02_mc, clips.hint18_mc}) {
+        stage.gotoAndStop(overlay, 1);
+    }
+    show(clips.subMenu.clip);
+    onClick(clips.subMenu.continue_btn, kMenuHandlers[0], &GameRoot::continueClicked);
+    onClick(clips.subMenu.levelSelect_btn, kMenuHandlers[1], &GameRoot::levelSelectClickedSubMenu);
+    onClick(clips.subMenu.mainMenu_btn, kMenuHandlers[2], &GameRoot::mainMenuClickedSubMenu);
+    stage.unlisten(Event::Release, stage.root(), handlers::mouse_up);
+    clickSound();
+}
+
+void GameRoot::leaveLevelMenu() {
+    stage.unlisten(Event::Click, clips.subMenu.continue_btn, kMenuHandlers[0]);
+    stage.unlisten(Event::Click, clips.subMenu.levelSelect_btn, kMenuHandlers[1]);
+    stage.unlisten(Event::Click, clips.subMenu.mainMenu_btn, kMenuHandlers[2]);
+}
+
+void GameRoot::continueClicked() {
+    stage.setPosition(clips.subMenu.clip, 0, 1200);
+    leaveLevelMenu();
+    listenForDrops();
+    clickSound();
+}
+
+void GameRoot::levelSelectClickedSubMenu() {
+    stage.after(500, [this] { showInterstitialAd(); });
+    levelSelectClicked();
+}
+
+void GameRoot::mainMenuSteps() {
+    show(clips.mainMenu.clip);
+    stage.listen(Event::Tick, stage.root(), "timerHandler",
+                 [this](const InputEvent&) { timerHandler(); });
+    unregisterUpdate();
+    leaveLevelMenu();
+    blackFade();
+    clickSound();
+}
+
+void GameRoot::mainMenuClicked() {
+    mainMenuSteps();
+}
+
+void GameRoot::mainMenuClickedSubMenu() {
+    stage.after(500, [this] { showInterstitialAd(); });
+    mainMenuSteps();
+}
+
+void GameRoot::handleActivate() {
+    refreshAd();
+    if (services_.device) services_.device->keepAwake(false);
+}
+
+void GameRoot::handleDeactivate() {
+    writeStore();
+}
+
+// Back switches the music off and leaves the key to the system.
+void GameRoot::handleKeys(int key) {
+    if (key != kBackKey) return;
+    musicMute = true;
+    stage.gotoAndStop(clips.options.music_mc, 2);
+    stopMusic();
+}
+
+}  // namespace gt

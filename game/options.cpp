@@ -1,0 +1,119 @@
+// The options screen, the music and its switches, and the progress reset.
+#include "game/game_root.h"
+
+namespace gt {
+
+void GameRoot::startMusic() {
+    if (!services_.sound) return;
+    services_.sound->setGlobalVolume(0.5);
+    soundChannel = services_.sound->play("MainSound");
+    services_.sound->onComplete(soundChannel, [this] { loopMainSound(); });
+}
+
+void GameRoot::stopMusic() {
+    if (!services_.sound || soundChannel < 0) return;
+    services_.sound->stop(soundChannel);
+    services_.sound->onComplete(soundChannel, {});
+}
+
+void GameRoot::loopMainSound() {
+    startMusic();
+}
+
+void GameRoot::musicOff() {
+    musicMute = true;
+    stage.gotoAndStop(clips.options.music_mc, 2);
+    stopMusic();
+}
+
+void GameRoot::musicOn() {
+    musicMute = false;
+    stage.gotoAndStop(clips.options.music_mc, 1);
+    startMusic();
+}
+
+void GameRoot::onSplash() {
+    if (!musicMute) startMusic();
+}
+
+void GameRoot::muteAllFrame() {
+    stage.gotoAndStop(clips.muteAll_mc, effectMute && musicMute ? 2 : 1);
+}
+
+void GameRoot::optionsClicked() {
+    show(clips.options.clip);
+    onClick(clips.options.music_mc, "optionsMusicClicked", &GameRoot::optionsMusicClicked);
+    onClick(clips.options.sound_mc, "optionsSoundClicked", &GameRoot::optionsSoundClicked);
+    onClick(clips.options.resetGame_btn, "optionsResetGameClicked",
+            &GameRoot::optionsResetGameClicked);
+    onClick(clips.options.back_btn, "optionsBackClicked", &GameRoot::optionsBackClicked);
+    clickSound();
+    blackFade();
+}
+
+void GameRoot::optionsBackClicked() {
+    stage.setX(clips.options.clip, 1500);
+    stage.unlisten(Event::Click, clips.options.music_mc, "optionsMusicClicked");
+    stage.unlisten(Event::Click, clips.options.sound_mc, "optionsSoundClicked");
+    stage.unlisten(Event::Click, clips.options.resetGame_btn, "optionsResetGameClicked");
+    stage.unlisten(Event::Click, clips.options.back_btn, "optionsBackClicked");
+    clickSound();
+    blackFade();
+}
+
+void GameRoot::optionsMusicClicked() {
+    musicMute ? musicOn() : musicOff();
+    clickSound();
+    muteAllFrame();
+}
+
+void GameRoot::optionsSoundClicked() {
+    effectMute = !effectMute;
+    stage.gotoAndStop(clips.options.sound_mc, effectMute ? 2 : 1);
+    clickSound();  // heard only when the effects have just come on
+    muteAllFrame();
+}
+
+// Looks at the music alone: it decides whether everything goes on or off.
+void GameRoot::muteAllClicked() {
+    const bool on = musicMute;
+    on ? musicOn() : musicOff();
+    stage.gotoAndStop(clips.muteAll_mc, on ? 1 : 2);
+    effectMute = !on;
+    stage.gotoAndStop(clips.options.sound_mc, on ? 1 : 2);
+    clickSound();
+}
+
+void GameRoot::optionsResetGameClicked() {
+    stage.setPosition(clips.options.sure_mc, -27, -61);
+    clickSound();
+    onClick(clips.options.yes_btn, "yesClicked", &GameRoot::yesClicked);
+    onClick(clips.options.no_btn, "noClicked", &GameRoot::noClicked);
+}
+
+void GameRoot::yesClicked() {
+    resetProgress();
+    stage.setX(clips.options.sure_mc, 1500);
+    stage.unlisten(Event::Click, clips.options.yes_btn, "yesClicked");
+    stage.unlisten(Event::Click, clips.options.no_btn, "noClicked");
+    clickSound();
+}
+
+void GameRoot::noClicked() {
+    stage.setX(clips.options.sure_mc, 1500);
+    stage.unlisten(Event::Click, clips.options.yes_btn, "yesClicked");
+    stage.unlisten(Event::Click, clips.options.no_btn, "noClicked");
+    clickSound();
+}
+
+// An advert covering the screen pauses the music; its dismissal resumes what was playing.
+void GameRoot::onScreenPresented() {
+    isMute = musicMute;
+    if (!isMute) musicOff();
+}
+
+void GameRoot::onScreenDismissed() {
+    if (!isMute) musicOn();
+}
+
+}  // namespace gt

@@ -1,0 +1,44 @@
+#include "game/game_root.h"
+
+namespace gt {
+
+// Runs on the 10 ms timers that the walk arms when it reaches the output gear, and reads the
+// board as it stands when the timer fires. Repeated runs on one board repeat the same steps.
+void GameRoot::checkWin() {
+    const Outcome out = outputGear(board);  // nothing when jammed or cell 2 does not drive it
+    if (!out.decided()) return;
+
+    if (out.won(orient)) {
+        stage.unlisten(Event::Release, stage.root(), handlers::mouse_up);
+        stage.setPosition(clips.block_mc, 0, 0);
+        // Which of the two ends on top depends on the winning tile and drive direction.
+        const int kind = board.kindIn(2);
+        const bool blockOnTop = orient && (kind == DR || kind == BIG);
+        if (blockOnTop) {
+            stage.bringToFront(clips.end_mc);
+            stage.bringToFront(clips.block_mc);
+        } else {
+            stage.bringToFront(clips.block_mc);
+            stage.bringToFront(clips.end_mc);
+        }
+        stage.gotoAndPlay(clips.animation_mc, 1560);
+        stage.gotoAndPlay(clips.rope_mc, 2);
+        stage.gotoAndPlay(clips.female_mc, 2);
+        stage.gotoAndPlay(clips.femaleEmotion_mc, 372);
+        playEffect(clips.ropeSound_mc);
+    } else {
+        refreshAd();
+        stage.unlisten(Event::Release, stage.root(), handlers::mouse_up);
+        stage.setPosition(clips.block_mc, 0, 0);
+        stage.bringToFront(clips.block_mc);
+        stage.bringToFront(clips.end_mc);
+        stage.gotoAndPlay(clips.female_mc, 201);
+        playEffect(clips.loseSound_mc);
+        stage.gotoAndPlay(clips.rope_mc, 202);
+        stage.gotoAndPlay(clips.animation_mc, 1451);
+    }
+    greenSmall_mcrotate = out.rotate;
+    greenSmall_mcshift = out.shift;
+}
+
+}  // namespace gt

@@ -1,0 +1,132 @@
+// The score screen after a win, the ways back to the level select, and the restarts.
+#include "game/game_root.h"
+#include "content/level_tables.h"
+
+namespace gt {
+namespace {
+
+constexpr double kNextLevelX = 412, kRestartX = 228, kLastRestartX = 320;
+
+}  // namespace
+
+void GameRoot::levelSelectClicked() {
+    stage.setX(clips.minHearts.clip, -4000);
+    if (levelNumber == kFinaleLevel) {
+        stage.setX(clips.score.nextLevel_btn, kNextLevelX);
+        stage.setX(clips.score.restartLevel_btn, kRestartX);
+        stage.gotoAndStop(clips.score.congrats_mc, 1);
+    }
+    stage.setPosition(clips.subMenu.clip, 1500, 1200);
+    stage.setX(clips.score.clip, 1500);
+    unregisterUpdate();
+    enterLevelSelect();
+    leaveLevelMenu();
+    blackFade();
+    clickSound();
+}
+
+void GameRoot::jumpToLevels() {
+    playEffect(clips.winSound_mc);
+    for (ClipId overlay : {clips.hint01_mc, clips.hint02_mc, clips.hint18_mc}) {
+        stage.gotoAndStop(overlay, 1);
+    }
+    stage.setX(clips.block_mc, 1500);
+    stage.bringToFront(clips.score.clip);
+    stage.setPosition(clips.score.clip, 0, alignY);
+    stage.setText(clips.score.level_txt, std::to_string(levelNumber));
+    stage.setText(clips.score.moves_txt, std::to_string(moves));
+    switch (rating(moves, *two, one)) {
+        case 3:
+            stage.gotoAndStop(clips.score.thermo_mc, 1);
+            stage.gotoAndStop(clips.score.rate_mc, 3);
+            break;
+        case 2:
+            stage.gotoAndStop(clips.score.thermo_mc, 2);
+            stage.gotoAndStop(clips.score.rate_mc, 2);
+            break;
+        case 1:
+            stage.gotoAndStop(clips.score.thermo_mc, 3);
+            stage.gotoAndStop(clips.score.rate_mc, 1);
+            break;
+        default:
+            break;  // the frames stay as the last win set them
+    }
+    onClick(clips.score.nextLevel_btn, handlers::nextLevelClicked, &GameRoot::nextLevelClicked);
+    onClick(clips.score.restartLevel_btn, handlers::restartLevelClicked,
+            &GameRoot::restartLevelClicked);
+    unregisterUpdate();
+    restart = false;
+    if (levelNumber == kFinaleLevel) {
+        stage.gotoAndPlay(clips.story_mc, 210);
+        stage.bringToFront(clips.story_mc);
+        stage.setX(clips.score.nextLevel_btn, 1500);
+        stage.setX(clips.score.restartLevel_btn, kLastRestartX);
+        stage.gotoAndStop(clips.score.congrats_mc, 2);
+    } else {
+        // Every other level shows the normal layout, even after the finale's score screen was
+        // left through the main menu, which does not restore it.
+        stage.setX(clips.score.nextLevel_btn, kNextLevelX);
+        stage.setX(clips.score.restartLevel_btn, kRestartX);
+        stage.gotoAndStop(clips.score.congrats_mc, 1);
+    }
+    if (levelNumber == 1) {
+        refreshAd();
+        showSmartBanner();
+    } else if (levelNumber % 3 != 0) {
+        refreshAd();
+    } else {
+        destroyAd();
+        stage.after(500, [this] { showInterstitialAd(); });
+    }
+}
+
+void GameRoot::nextLevelClicked() {
+    if (levelNumber >= kFinaleLevel) return;
+    levelStart(levelNumber + 1);
+    showMovesLeft();
+    stage.gotoAndStop(clips.thermo_mc, 1);
+    moves = 0;
+    greenSmall_mcrotate = 0;
+    stage.setX(clips.score.clip, 1500);
+    blackFade();
+    clickSound();
+    registerUpdate();
+    stage.unlisten(Event::Click, clips.score.nextLevel_btn, handlers::nextLevelClicked);
+}
+
+void GameRoot::restartSteps(bool clearBoard) {
+    restart = true;
+    stage.setX(clips.block_mc, 1500);
+    if (clearBoard) clearGrid();
+    levelStart(levelNumber);
+    showMovesLeft();
+    stage.gotoAndStop(clips.thermo_mc, 1);
+    moves = 0;
+    stage.gotoAndPlay(clips.animation_mc, 1);
+    stage.gotoAndStop(clips.rope_mc, 1);
+    stage.gotoAndStop(clips.female_mc, 1);
+    board.jammed = false;
+    greenSmall_mcrotate = 0;
+    stage.setX(clips.score.clip, 1500);
+    whiteFade();
+    clickSound();
+}
+
+void GameRoot::restartClicked() {
+    stage.setX(clips.movesOut.clip, -4000);
+    stage.setX(clips.subMenu.clip, -4000);
+    restartSteps(false);
+}
+
+void GameRoot::restartGame() {
+    listenForDrops();
+    restartSteps(false);
+}
+
+void GameRoot::restartLevelClicked() {
+    restartSteps(true);
+    registerUpdate();
+    stage.unlisten(Event::Click, clips.score.restartLevel_btn, handlers::restartLevelClicked);
+}
+
+}  // namespace gt

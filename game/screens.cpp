@@ -1,0 +1,51 @@
+// Showing screens and panels, the fades, the main menu's play button and the level select.
+#include <string>
+
+#include "game/game_root.h"
+
+namespace gt {
+
+void GameRoot::show(ClipId screen) {
+    stage.setPosition(screen, 0, alignY);
+    stage.bringToFront(screen);
+}
+
+void GameRoot::showPanel(ClipId panel) {
+    stage.setX(panel, 0);
+    stage.bringToFront(panel);
+}
+
+void GameRoot::blackFade() {
+    stage.setPosition(clips.black_mc, 0, 0);
+    stage.bringToFront(clips.black_mc);
+    stage.gotoAndPlay(clips.black_mc, 2);
+}
+
+void GameRoot::whiteFade() {
+    stage.setPosition(clips.white_mc, 0, 0);
+    stage.bringToFront(clips.white_mc);
+    stage.gotoAndPlay(clips.white_mc, 2);
+}
+
+void GameRoot::onClick(ClipId button, std::string_view name, void (GameRoot::*handler)()) {
+    stage.listen(Event::Click, button, name,
+                 [this, handler](const InputEvent&) { (this->*handler)(); });
+}
+
+void GameRoot::playClicked() {
+    stage.unlisten(Event::Tick, stage.root(), "timerHandler");
+    stage.setX(clips.mainMenu.clip, 1500);
+    stage.setX(clips.subMenu.clip, 1500);
+    enterLevelSelect();
+    blackFade();
+    clickSound();
+}
+
+void GameRoot::enterLevelSelect() {
+    show(clips.go.clip);
+    stage.setText(clips.go.hearts_txt, std::to_string(hearts()));
+    stage.listen(Event::Swipe, stage.root(), handlers::onSwipe,
+                 [this](const InputEvent& e) { onSwipe(e.offsetX); });
+}
+
+}  // namespace gt

@@ -1,0 +1,85 @@
+// The start of the game: first values, the store, every handler, and the main menu.
+#include "game/game_root.h"
+
+namespace gt {
+
+void GameRoot::startUp() {
+    if (services_.monitor) {
+        services_.monitor->start(services_.settings.monitoredUrl,
+                                 [this] { onUrlMonitorStatusEvent(); });
+    }
+    setUpServices();
+    isMute = musicMute;
+    openStore();
+    board = GearBoard{};
+    thisMovie = kNoPiece;
+    yPos = 0;
+    currentCell = 0;
+    board.jammed = false;
+    moves = 0;
+    one = 20;
+    effectMute = false;
+    musicMute = false;
+    eps = 2;
+    show(clips.mainMenu.clip);
+    stage.listen(Event::Tick, stage.root(), "timerHandler",
+                 [this](const InputEvent&) { timerHandler(); });
+    if (services_.device) services_.device->setRenderQuality("medium");
+    soundChannel = -1;
+    onClick(clips.mainMenu.play_btn, handlers::playClicked, &GameRoot::playClicked);
+    onClick(clips.muteAll_mc, "muteAllClicked", &GameRoot::muteAllClicked);
+    onClick(clips.mainMenu.options_btn, "optionsClicked", &GameRoot::optionsClicked);
+    // The social buttons are wired but do nothing, not even the click sound.
+    stage.listen(Event::Click, clips.mainMenu.twitter_btn, "twitterClicked",
+                 [](const InputEvent&) {});
+    stage.listen(Event::Click, clips.mainMenu.facebook_btn, "facebookClicked",
+                 [](const InputEvent&) {});
+    registerPressHandlers();
+    onClick(clips.movesOut.restartLevel_btn, handlers::restartClicked, &GameRoot::restartClicked);
+    faster3 = 0;
+    orient = true;
+    greenSmall_mcrotate = 0;
+    greenSmall_mcshift = 0;
+    onClick(clips.restart_btn, "menuClicked", &GameRoot::menuClicked);
+    onClick(clips.subMenu.restartLevel_btn, handlers::restartClicked, &GameRoot::restartClicked);
+    onClick(clips.menu_btn, "menuClicked", &GameRoot::menuClicked);
+    onClick(clips.go.mainMenu_btn, "mainMenuClicked", &GameRoot::mainMenuClicked);
+    levelX = 0;
+    onClick(clips.go.next_btn, handlers::nextClicked, &GameRoot::nextClicked);
+    onClick(clips.go.back_btn, handlers::backClicked, &GameRoot::backClicked);
+    onClick(clips.minHearts.levelSelect_btn, handlers::levelSelectClicked,
+            &GameRoot::levelSelectClicked);
+    onClick(clips.score.menu_btn, handlers::levelSelectClicked, &GameRoot::levelSelectClicked);
+    restart = false;
+    stage.setPosition(clips.go.clip, 0, alignY);
+    levelNumber = 1;
+    stage.listen(Event::Click, clips.go.level[1], handlers::levelEntry(1),
+                 [this](const InputEvent&) { callLevel(1); });
+    levelStatus();
+    addListeners();
+    stage.bringToFront(clips.splash_mc);
+    stage.tween(clips.splash_mc, 1500, stage.y(clips.splash_mc), 0, Ease::Linear,
+                [this] { onSplash(); });
+    lifecycle_ = services_.device && services_.device->processorArchitecture() == "ARM";
+    for (ClipId button : {clips.noInternet.retryConnection_btn, clips.noInternet.getGame_btn}) {
+        stage.listen(Event::Click, button, "retryConnectionClicked", [](const InputEvent&) {});
+    }
+    // Nothing else closes the out-of-hints panel: a tap on it does.
+    stage.listen(Event::Click, clips.purchase.clip, handlers::purchaseClosed,
+                 [this](const InputEvent&) { stage.setX(clips.purchase.clip, -4000); });
+    hintsUsed = false;
+    onClick(clips.hints_btn, handlers::hintsClicked, &GameRoot::hintsClicked);
+}
+
+// The application's own events reach the game only where its lifecycle handlers exist.
+void GameRoot::appActivated() {
+    if (lifecycle_) handleActivate();
+}
+void GameRoot::appDeactivated() {
+    if (lifecycle_) handleDeactivate();
+}
+void GameRoot::keyPressed(int key) {
+    if (lifecycle_) handleKeys(key);
+}
+
+}  // namespace gt

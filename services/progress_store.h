@@ -1,0 +1,26 @@
+#pragma once
+// The store that keeps the player's progress between runs, and the log that tells of it.
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "core/levels/progress.h"
+
+namespace gt {
+
+// Receives one human-readable line per event worth telling the player or a bug report about.
+using LogSink = std::function<void(std::string_view line)>;
+
+class ProgressStore {
+  public:
+    virtual ~ProgressStore() = default;
+
+    // The record as stored, or std::nullopt when the store holds no data yet.
+    virtual std::optional<Progress> open() = 0;
+
+    // Writes to disk; the game ignores the result; failures are logged by the store.
+    virtual bool flush(const Progress& progress) = 0;
+};
+
+}  // namespace gt
