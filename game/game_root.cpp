@@ -5,6 +5,7 @@
 
 #include "content/layout/board_geometry.h"
 #include "content/layout/stage_layout.h"
+#include "core/rules/budget.h"
 
 namespace gt {
 GameRoot::GameRoot(Services services)
@@ -120,7 +121,7 @@ void GameRoot::putContent_001() {
 
 void GameRoot::checkGame() {
     // Before the first level start there is no par; an overdrawn budget keeps the last result.
-    if (!two || *two + eps - moves < 0) return;
+    if (!two || movesLeft(*two, eps, moves) < 0) return;
     ++evaluations;
     const WalkResult walk = evaluateBoard(board);
     for (int k = 0; k < walk.wins; ++k) stage.after(10, [this] { checkWin(); });

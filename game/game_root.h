@@ -8,12 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "game/clips.h"
 #include "core/board/gear_board.h"
 #include "core/board/walk.h"
+#include "core/rules/budget.h"
+#include "core/runtime/stage.h"
+#include "game/clips.h"
 #include "services/memory_store.h"
 #include "services/progress_store.h"
-#include "core/runtime/stage.h"
 #include "services/services.h"
 
 namespace gt {
@@ -108,8 +109,6 @@ class GameRoot {
     void mouse_up();
     void listenForDrops();
     void checkMoves();
-    // Hearts that a win in `m` moves earns under the par and threshold: 0 to 3.
-    static int rating(int m, int two, int one);
 
     // --- levels ---------------------------------------------------------------------------
     void levelStart(int n);  // the level start routines level1 ... level54

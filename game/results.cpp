@@ -1,4 +1,5 @@
 // The score screen after a win, the ways back to the level select, and the restarts.
+#include "core/rules/budget.h"
 #include "game/game_root.h"
 #include "content/level_tables.h"
 

@@ -1,24 +1,11 @@
 // Recording a finished level, the heart gates, and the level buttons that follow the statuses.
 #include <string>
 
+#include "core/rules/budget.h"
+#include "core/rules/heart_gates.h"
 #include "game/game_root.h"
 
 namespace gt {
-namespace {
-
-struct Gate {
-    int level, need, frame;
-};
-constexpr Gate kGates[] = {{10, 20, 1}, {20, 40, 2}, {30, 60, 3}, {40, 80, 4}, {50, 100, 5}};
-
-const Gate* gateAt(int level) {
-    for (const Gate& g : kGates) {
-        if (g.level == level) return &g;
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 namespace handlers {
 std::string_view levelEntry(int level) {
@@ -34,35 +21,18 @@ std::string_view levelEntry(int level) {
 
 void GameRoot::unlockLevel() {
     const int L = levelNumber;
-    int& s = status(L);
-    // Each test on its own; the move bands exclude each other, and a status only rises.
-    if (*two <= moves && moves < one && s <= 4) s = 4;
-    if (moves >= one && s <= 3) s = 3;
-    if (moves == *two - 1) s = 5;
+    status(L) = statusAfterWin(status(L), moves, *two, one);
     writeStore();
 
-    const int total = hearts();
-    int opened = 0;
-    if (const Gate* gate = gateAt(L)) {
-        if (total >= gate->need) {
-            opened = L;
-        } else {
-            const int frame = gate->frame;
-            stage.after(0, [this] { putMin(); });
-            stage.gotoAndStop(clips.minHearts.min_mc, frame);
-        }
-    } else {
-        // The catch-up: a gate whose successor stayed locked opens once the total allows it.
-        opened = L;
-        for (const Gate& g : kGates) {
-            if (status(g.level) > 2 && status(g.level + 1) == 1 && total >= g.need) {
-                opened = g.level;
-            }
-        }
+    const Unlocking u = unlockingAfterWin(L, savegame);
+    if (u.closedGate) {
+        stage.after(0, [this] { putMin(); });
+        stage.gotoAndStop(clips.minHearts.min_mc, u.closedGate->frame);
     }
+    const int opened = u.opened;
     if (opened != 0 && opened < kLevelCount) {
         unlock(opened);
-        if (status(opened + 1) == 1) status(opened + 1) = 2;
+        if (status(opened + 1) == kStatusLocked) status(opened + 1) = kStatusOpen;
     }
     // The level just opened reaches the disk now, not only at the next completion.
     if (opened != 0) writeStore();

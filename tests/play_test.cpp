@@ -213,7 +213,7 @@ TEST_F(Play, RatingBands) {
         {2, 3, 1, 3}, {2, 3, 2, 2}, {2, 3, 3, 1}, {2, 3, 4, 1},  // after a hint
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(GameRoot::rating(c.moves, c.two, c.one), c.hearts)
+        EXPECT_EQ(rating(c.moves, c.two, c.one), c.hearts)
             << c.two << " " << c.one << " " << c.moves;
     }
 }

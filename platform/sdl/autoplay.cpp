@@ -233,7 +233,7 @@ void Autoplay::score() {
 
 void Autoplay::levelWon() {
     ++won_;
-    const int hearts = GameRoot::rating(g_.moves, g_.two.value_or(0), g_.one);
+    const int hearts = rating(g_.moves, g_.two.value_or(0), g_.one);
     if (report_) {
         report_(levelText(level_) + " won in " + std::to_string(g_.moves) +
                 (g_.moves == 1 ? " move, " : " moves, ") + std::to_string(hearts) +
