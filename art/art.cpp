@@ -8,6 +8,7 @@
 #include "art/pictures.h"
 #include "art/shapes.h"
 #include "content/layout/board_geometry.h"
+#include "content/timeline.h"
 #include "core/board/pieces.h"
 
 namespace gt::art {
@@ -207,9 +208,10 @@ Look lookOf(const ClipView& c) {
     if (n == "story_mc") {
         // Its pages wait for a press and are kept; the runs between them move every frame.
         const int f = c.frame;
-        const bool page = f == 73 || f == 74 || f == 178 || f == 179 || f == 210 || f == 211;
-        const bool run = (f >= 2 && f <= 103) || (f >= 105 && f <= 208) || (f >= 210 && f <= 241);
-        if (!run) return l;
+        const bool page = timeline::isStoryPage(f);
+        const bool rest = std::find(timeline::kStoryRests.begin(), timeline::kStoryRests.end(),
+                                    f) != timeline::kStoryRests.end();
+        if (rest) return l;
         l.cacheable = page;
         l.key = nameKey(c);
         return l.add(Picture::Story, f, c.box), l;

@@ -9,6 +9,7 @@
 #include "art/pictures.h"
 #include "art/shapes.h"
 #include "content/layout/board_geometry.h"
+#include "content/timeline.h"
 
 namespace gt::art::detail {
 
@@ -31,15 +32,20 @@ double smooth(double t) {
     return t * t * (3 - 2 * t);
 }
 
-// The character's frames: 1 rests; 2 to 200 the win winds her up; 201 to 344 the loss lets
-// her down, and at 303 she lands on the winch drum. How far she is from her resting place,
-// downward.
+// How far the character is from her resting place, downward, along her timeline.
 constexpr double kRise = 30, kFall = 58;
-constexpr int kLanding = 303;
+constexpr int kLanding = timeline::kCharacterLands;
+
+bool winding(int frame) {
+    return frame >= timeline::kCharacterWin && frame <= timeline::kCharacterWinLast;
+}
+bool falling(int frame) {
+    return frame >= timeline::kCharacterLoss;
+}
 
 double dropAt(int frame) {
-    if (frame >= 2 && frame <= 200) return -kRise * smooth((frame - 2) / 110.0);
-    if (frame >= 201) {
+    if (winding(frame)) return -kRise * smooth((frame - timeline::kCharacterWin) / 110.0);
+    if (falling(frame)) {
         // The rope gives twice in jerks, then runs free until she lands.
         if (frame < 260) {
             const double slip = frame < 225 ? 0 : frame < 245 ? 4 : 8;
@@ -55,7 +61,7 @@ double dropAt(int frame) {
 // A little sway while she hangs: more while she is being wound or slips, none once landed.
 double swayAt(int frame) {
     if (frame >= kLanding) return 0;
-    const double amount = frame >= 201 ? 5 : frame >= 2 ? 3 : 1.5;
+    const double amount = falling(frame) ? 5 : frame >= timeline::kCharacterWin ? 3 : 1.5;
     return amount * std::sin(frame * 0.11);
 }
 
@@ -250,7 +256,7 @@ void drawOutputMachine(Painter& p) {
 
 void drawRope(Painter& p, const ClipView& c) {
     // The rope's frames run one behind the character's on a loss.
-    const int f = c.frame >= 202 ? c.frame - 1 : c.frame;
+    const int f = c.frame >= timeline::kRopeLoss ? c.frame - 1 : c.frame;
     const double top = c.box.top + 10;
     const double hang = dropAt(f);
     const double hands = (kHands - 3) * kFigure + hang;
@@ -300,10 +306,9 @@ void drawCharacter(Painter& p, const ClipView& c) {
     const int f = c.frame;
     p.save();
     toFigure(p, f);
-    const bool winding = f >= 2 && f <= 200;
-    const double kick = winding                  ? 4 * std::sin(f * 0.3)
-                        : f >= 201 && !landed(f) ? 3 * std::sin(f * 0.5)
-                                                 : 0;
+    const double kick = winding(f)                 ? 4 * std::sin(f * 0.3)
+                        : falling(f) && !landed(f) ? 3 * std::sin(f * 0.5)
+                                                   : 0;
     if (landed(f) && f < kLanding + 8) {
         // The landing squashes her a little.
         const double squash = 1 - 0.08 * (1 - (f - kLanding) / 8.0);
@@ -324,8 +329,8 @@ void drawEmotion(Painter& p, const ClipView& c) {
     toFigure(p, f);
     p.translate(0, kHead + 3);
     // Her face's clip may have run on past its happy frames while the win still plays.
-    const bool happy = c.frame >= 372 || (f >= 2 && f <= 200);
-    heroineFace(p, happy, f >= 201 && !landed(f));
+    const bool happy = c.frame >= timeline::kEmotionHappy || winding(f);
+    heroineFace(p, happy, falling(f) && !landed(f));
     p.restore();
 }
 

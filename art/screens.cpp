@@ -10,6 +10,7 @@
 #include "art/pictures.h"
 #include "art/shapes.h"
 #include "content/layout/board_geometry.h"
+#include "content/timeline.h"
 
 namespace gt::art::detail {
 
@@ -576,7 +577,7 @@ void mira(Painter& p, double x, double y, double k, double swing, bool happy, do
     drawCharacter(p, v);
     p.translate(0, -30);
     v.name = "femaleEmotion_mc";
-    v.frame = happy ? 372 : 1;
+    v.frame = happy ? timeline::kEmotionHappy : 1;
     v.parentFrame = 1;
     drawEmotion(p, v);
     p.restore();

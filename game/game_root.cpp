@@ -5,6 +5,7 @@
 
 #include "content/layout/board_geometry.h"
 #include "content/layout/stage_layout.h"
+#include "content/timeline.h"
 #include "core/rules/budget.h"
 
 namespace gt {
@@ -26,30 +27,34 @@ GameRoot::GameRoot(ProgressStore* store)
 void GameRoot::bindFrameActions() {
     // The character stops at the ends of its runs and sets off the boom on the way down.
     const ClipId f = clips.female_mc;
-    for (int frame : {1, 200, 344}) stage.setFrameAction(f, frame, [this, f] { stage.stop(f); });
-    stage.setFrameAction(f, 303, [this] { stage.gotoAndPlay(clips.boom_mc, 2); });
+    for (int frame :
+         {timeline::kCharacterRest, timeline::kCharacterWinLast, timeline::kCharacterLossLast}) {
+        stage.setFrameAction(f, frame, [this, f] { stage.stop(f); });
+    }
+    stage.setFrameAction(f, timeline::kCharacterLands,
+                         [this] { stage.gotoAndPlay(clips.boom_mc, timeline::kBoomBurst); });
     // Clips that would otherwise run on into frames of another run: the boom rests once it has
     // burst, the rope stops at the end of the win's and of the loss's run, and the scene's
-    // resting run loops before it reaches the losing frames at 1451.
+    // resting run loops before it reaches the losing frames.
     stage.setFrameAction(clips.boom_mc, 1, [this] { stage.stop(clips.boom_mc); });
-    for (int frame : {201, kCharacterFrames}) {
+    for (int frame : {timeline::kRopeWinLast, timeline::kCharacterFrames}) {
         stage.setFrameAction(clips.rope_mc, frame, [this] { stage.stop(clips.rope_mc); });
     }
-    stage.setFrameAction(clips.animation_mc, 1450,
-                         [this] { stage.gotoAndPlay(clips.animation_mc, 1); });
+    stage.setFrameAction(clips.animation_mc, timeline::kSceneRestLast,
+                         [this] { stage.gotoAndPlay(clips.animation_mc, timeline::kSceneRest); });
     // A fade rests on frame 1 and steps out of the way once it has run.
     for (ClipId fade : {clips.black_mc, clips.white_mc}) {
         stage.setFrameAction(fade, 1, [this, fade] { stage.stop(fade); });
-        stage.setFrameAction(fade, 6, [this, fade] {
+        stage.setFrameAction(fade, timeline::kFadeFrames, [this, fade] {
             stage.stop(fade);
-            stage.setX(fade, 1500);
+            stage.setX(fade, timeline::kParkedX);
         });
     }
     bindStoryFrames();
     // An effect clip sounds when it is played from frame 2.
     for (ClipId fx : {clips.clickSound_mc, clips.cogSound_mc, clips.cogSoundNo_mc,
                       clips.ropeSound_mc, clips.winSound_mc, clips.loseSound_mc}) {
-        stage.setFrameAction(fx, 2, [this, fx] {
+        stage.setFrameAction(fx, timeline::kEffectSounds, [this, fx] {
             if (services_.sound) services_.sound->playEffect(stage.name(fx));
         });
         stage.setFrameAction(fx, 1, [this, fx] { stage.stop(fx); });
@@ -137,7 +142,7 @@ void GameRoot::unregisterUpdate() {
 }
 
 void GameRoot::playEffect(ClipId effect) {
-    if (!effectMute) stage.gotoAndPlay(effect, 2);
+    if (!effectMute) stage.gotoAndPlay(effect, timeline::kEffectSounds);
 }
 
 }  // namespace gt

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/timeline.h"
 #include "core/board/gear_board.h"
 #include "core/board/walk.h"
 #include "core/rules/budget.h"
@@ -72,7 +73,6 @@ class GameRoot {
     PieceId thisMovie = kNoPiece;  // the piece being dragged
     int currentCell = 0;
     double xPos = 0, yPos = 0;
-    static constexpr double alignY = 61.15;  // y of every full screen while it is shown
     bool isMute = false;        // the music was off when the last advert screen came up
     Channel soundChannel = -1;  // the music's channel; -1 before it first plays
 
@@ -124,7 +124,7 @@ class GameRoot {
 
     // --- screens ----------------------------------------------------------------------------
     void startUp();
-    void show(ClipId screen);      // x 0, y alignY, to the front
+    void show(ClipId screen);      // x 0, y timeline::kAlignY, to the front
     void showPanel(ClipId panel);  // x 0, to the front
     void blackFade();
     void whiteFade();
@@ -199,6 +199,7 @@ class GameRoot {
   private:
     void bindFrameActions();
     void bindStoryFrames();
+    void turnPage(int button);
     void placeLayout(bool glide);
     void restartSteps(bool clearBoard);
     void nextPage();

@@ -2,8 +2,9 @@
 #include <cstdio>
 #include <string>
 
-#include "game/game_root.h"
 #include "content/level_tables.h"
+#include "content/timeline.h"
+#include "game/game_root.h"
 
 namespace gt {
 
@@ -17,10 +18,13 @@ void GameRoot::levelStart(int n) {
     if (n == 2) stage.gotoAndPlay(clips.hint02_mc, 2);
     if (n == 18) stage.gotoAndPlay(clips.hint18_mc, 2);
     if (n == 1 || n == kFinaleLevel) {
-        if (!restart) stage.gotoAndPlay(clips.story_mc, n == 1 ? 2 : 105);
+        if (!restart) {
+            stage.gotoAndPlay(clips.story_mc,
+                              n == 1 ? timeline::kStoryOpening : timeline::kStoryFinale);
+        }
         stage.bringToFront(clips.story_mc);
     }
-    stage.gotoAndPlay(clips.animation_mc, 1);
+    stage.gotoAndPlay(clips.animation_mc, timeline::kSceneRest);
     stage.gotoAndStop(clips.rope_mc, 1);
     stage.gotoAndStop(clips.female_mc, 1);
     board.jammed = false;
@@ -38,7 +42,7 @@ void GameRoot::levelStart(int n) {
     moves = 0;
     showMovesLeft();
     stage.gotoAndStop(clips.thermo_mc, 1);
-    stage.setX(clips.go.clip, 4500);
+    stage.setX(clips.go.clip, timeline::kLevelSelectInPlayX);
     checkGame();
 }
 

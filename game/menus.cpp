@@ -1,4 +1,5 @@
 // The main menu's spin, the in-level menu, the ways back to the menus, and the lifecycle.
+#include "content/timeline.h"
 #include "game/game_root.h"
 
 namespace gt {
@@ -37,7 +38,7 @@ void GameRoot::leaveLevelMenu() {
 }
 
 void GameRoot::continueClicked() {
-    stage.setPosition(clips.subMenu.clip, 0, 1200);
+    stage.setPosition(clips.subMenu.clip, 0, timeline::kMenuBelowY);
     leaveLevelMenu();
     listenForDrops();
     clickSound();

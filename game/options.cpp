@@ -1,4 +1,5 @@
 // The options screen, the music and its switches, and the progress reset.
+#include "content/timeline.h"
 #include "game/game_root.h"
 
 namespace gt {
@@ -52,7 +53,7 @@ void GameRoot::optionsClicked() {
 }
 
 void GameRoot::optionsBackClicked() {
-    stage.setX(clips.options.clip, 1500);
+    stage.setX(clips.options.clip, timeline::kParkedX);
     stage.unlisten(Event::Click, clips.options.music_mc, "optionsMusicClicked");
     stage.unlisten(Event::Click, clips.options.sound_mc, "optionsSoundClicked");
     stage.unlisten(Event::Click, clips.options.resetGame_btn, "optionsResetGameClicked");
@@ -93,14 +94,14 @@ void GameRoot::optionsResetGameClicked() {
 
 void GameRoot::yesClicked() {
     resetProgress();
-    stage.setX(clips.options.sure_mc, 1500);
+    stage.setX(clips.options.sure_mc, timeline::kParkedX);
     stage.unlisten(Event::Click, clips.options.yes_btn, "yesClicked");
     stage.unlisten(Event::Click, clips.options.no_btn, "noClicked");
     clickSound();
 }
 
 void GameRoot::noClicked() {
-    stage.setX(clips.options.sure_mc, 1500);
+    stage.setX(clips.options.sure_mc, timeline::kParkedX);
     stage.unlisten(Event::Click, clips.options.yes_btn, "yesClicked");
     stage.unlisten(Event::Click, clips.options.no_btn, "noClicked");
     clickSound();

@@ -1,3 +1,4 @@
+#include "content/timeline.h"
 #include "game/game_root.h"
 
 namespace gt {
@@ -21,10 +22,10 @@ void GameRoot::checkWin() {
             stage.bringToFront(clips.block_mc);
             stage.bringToFront(clips.end_mc);
         }
-        stage.gotoAndPlay(clips.animation_mc, 1560);
-        stage.gotoAndPlay(clips.rope_mc, 2);
-        stage.gotoAndPlay(clips.female_mc, 2);
-        stage.gotoAndPlay(clips.femaleEmotion_mc, 372);
+        stage.gotoAndPlay(clips.animation_mc, timeline::kSceneWin);
+        stage.gotoAndPlay(clips.rope_mc, timeline::kRopeWin);
+        stage.gotoAndPlay(clips.female_mc, timeline::kCharacterWin);
+        stage.gotoAndPlay(clips.femaleEmotion_mc, timeline::kEmotionHappy);
         playEffect(clips.ropeSound_mc);
     } else {
         refreshAd();
@@ -32,10 +33,10 @@ void GameRoot::checkWin() {
         stage.setPosition(clips.block_mc, 0, 0);
         stage.bringToFront(clips.block_mc);
         stage.bringToFront(clips.end_mc);
-        stage.gotoAndPlay(clips.female_mc, 201);
+        stage.gotoAndPlay(clips.female_mc, timeline::kCharacterLoss);
         playEffect(clips.loseSound_mc);
-        stage.gotoAndPlay(clips.rope_mc, 202);
-        stage.gotoAndPlay(clips.animation_mc, 1451);
+        stage.gotoAndPlay(clips.rope_mc, timeline::kRopeLoss);
+        stage.gotoAndPlay(clips.animation_mc, timeline::kSceneLoss);
     }
     greenSmall_mcrotate = out.rotate;
     greenSmall_mcshift = out.shift;

@@ -1,7 +1,8 @@
 // The score screen after a win, the ways back to the level select, and the restarts.
+#include "content/level_tables.h"
+#include "content/timeline.h"
 #include "core/rules/budget.h"
 #include "game/game_root.h"
-#include "content/level_tables.h"
 
 namespace gt {
 namespace {
@@ -11,14 +12,14 @@ constexpr double kNextLevelX = 412, kRestartX = 228, kLastRestartX = 320;
 }  // namespace
 
 void GameRoot::levelSelectClicked() {
-    stage.setX(clips.minHearts.clip, -4000);
+    stage.setX(clips.minHearts.clip, timeline::kPanelParkedX);
     if (levelNumber == kFinaleLevel) {
         stage.setX(clips.score.nextLevel_btn, kNextLevelX);
         stage.setX(clips.score.restartLevel_btn, kRestartX);
         stage.gotoAndStop(clips.score.congrats_mc, 1);
     }
-    stage.setPosition(clips.subMenu.clip, 1500, 1200);
-    stage.setX(clips.score.clip, 1500);
+    stage.setPosition(clips.subMenu.clip, timeline::kParkedX, timeline::kMenuBelowY);
+    stage.setX(clips.score.clip, timeline::kParkedX);
     unregisterUpdate();
     enterLevelSelect();
     leaveLevelMenu();
@@ -31,9 +32,9 @@ void GameRoot::jumpToLevels() {
     for (ClipId overlay : {clips.hint01_mc, clips.hint02_mc, clips.hint18_mc}) {
         stage.gotoAndStop(overlay, 1);
     }
-    stage.setX(clips.block_mc, 1500);
+    stage.setX(clips.block_mc, timeline::kParkedX);
     stage.bringToFront(clips.score.clip);
-    stage.setPosition(clips.score.clip, 0, alignY);
+    stage.setPosition(clips.score.clip, 0, timeline::kAlignY);
     stage.setText(clips.score.level_txt, std::to_string(levelNumber));
     stage.setText(clips.score.moves_txt, std::to_string(moves));
     switch (rating(moves, *two, one)) {
@@ -58,9 +59,9 @@ void GameRoot::jumpToLevels() {
     unregisterUpdate();
     restart = false;
     if (levelNumber == kFinaleLevel) {
-        stage.gotoAndPlay(clips.story_mc, 210);
+        stage.gotoAndPlay(clips.story_mc, timeline::kStoryEnding);
         stage.bringToFront(clips.story_mc);
-        stage.setX(clips.score.nextLevel_btn, 1500);
+        stage.setX(clips.score.nextLevel_btn, timeline::kParkedX);
         stage.setX(clips.score.restartLevel_btn, kLastRestartX);
         stage.gotoAndStop(clips.score.congrats_mc, 2);
     } else {
@@ -88,7 +89,7 @@ void GameRoot::nextLevelClicked() {
     stage.gotoAndStop(clips.thermo_mc, 1);
     moves = 0;
     greenSmall_mcrotate = 0;
-    stage.setX(clips.score.clip, 1500);
+    stage.setX(clips.score.clip, timeline::kParkedX);
     blackFade();
     clickSound();
     registerUpdate();
@@ -97,25 +98,25 @@ void GameRoot::nextLevelClicked() {
 
 void GameRoot::restartSteps(bool clearBoard) {
     restart = true;
-    stage.setX(clips.block_mc, 1500);
+    stage.setX(clips.block_mc, timeline::kParkedX);
     if (clearBoard) clearGrid();
     levelStart(levelNumber);
     showMovesLeft();
     stage.gotoAndStop(clips.thermo_mc, 1);
     moves = 0;
-    stage.gotoAndPlay(clips.animation_mc, 1);
+    stage.gotoAndPlay(clips.animation_mc, timeline::kSceneRest);
     stage.gotoAndStop(clips.rope_mc, 1);
     stage.gotoAndStop(clips.female_mc, 1);
     board.jammed = false;
     greenSmall_mcrotate = 0;
-    stage.setX(clips.score.clip, 1500);
+    stage.setX(clips.score.clip, timeline::kParkedX);
     whiteFade();
     clickSound();
 }
 
 void GameRoot::restartClicked() {
-    stage.setX(clips.movesOut.clip, -4000);
-    stage.setX(clips.subMenu.clip, -4000);
+    stage.setX(clips.movesOut.clip, timeline::kPanelParkedX);
+    stage.setX(clips.subMenu.clip, timeline::kPanelParkedX);
     restartSteps(false);
 }
 

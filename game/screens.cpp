@@ -1,12 +1,13 @@
 // Showing screens and panels, the fades, the main menu's play button and the level select.
 #include <string>
 
+#include "content/timeline.h"
 #include "game/game_root.h"
 
 namespace gt {
 
 void GameRoot::show(ClipId screen) {
-    stage.setPosition(screen, 0, alignY);
+    stage.setPosition(screen, 0, timeline::kAlignY);
     stage.bringToFront(screen);
 }
 
@@ -18,13 +19,13 @@ void GameRoot::showPanel(ClipId panel) {
 void GameRoot::blackFade() {
     stage.setPosition(clips.black_mc, 0, 0);
     stage.bringToFront(clips.black_mc);
-    stage.gotoAndPlay(clips.black_mc, 2);
+    stage.gotoAndPlay(clips.black_mc, timeline::kFadeRun);
 }
 
 void GameRoot::whiteFade() {
     stage.setPosition(clips.white_mc, 0, 0);
     stage.bringToFront(clips.white_mc);
-    stage.gotoAndPlay(clips.white_mc, 2);
+    stage.gotoAndPlay(clips.white_mc, timeline::kFadeRun);
 }
 
 void GameRoot::onClick(ClipId button, std::string_view name, void (GameRoot::*handler)()) {
@@ -34,8 +35,8 @@ void GameRoot::onClick(ClipId button, std::string_view name, void (GameRoot::*ha
 
 void GameRoot::playClicked() {
     stage.unlisten(Event::Tick, stage.root(), "timerHandler");
-    stage.setX(clips.mainMenu.clip, 1500);
-    stage.setX(clips.subMenu.clip, 1500);
+    stage.setX(clips.mainMenu.clip, timeline::kParkedX);
+    stage.setX(clips.subMenu.clip, timeline::kParkedX);
     enterLevelSelect();
     blackFade();
     clickSound();

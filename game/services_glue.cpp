@@ -1,6 +1,7 @@
 // The calls on the advertising and analytics services, their set-up, and their events.
 #include <string>
 
+#include "content/timeline.h"
 #include "game/game_root.h"
 
 namespace gt {
@@ -101,7 +102,7 @@ void GameRoot::onUrlMonitorStatusEvent() {
         stage.bringToFront(overlay);
         stage.setX(overlay, 0);
     } else {
-        stage.setX(overlay, 4000);
+        stage.setX(overlay, timeline::kOverlayParkedX);
     }
 }
 

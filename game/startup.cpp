@@ -1,4 +1,5 @@
 // The start of the game: first values, the store, every handler, and the main menu.
+#include "content/timeline.h"
 #include "game/game_root.h"
 
 namespace gt {
@@ -51,22 +52,23 @@ void GameRoot::startUp() {
             &GameRoot::levelSelectClicked);
     onClick(clips.score.menu_btn, handlers::levelSelectClicked, &GameRoot::levelSelectClicked);
     restart = false;
-    stage.setPosition(clips.go.clip, 0, alignY);
+    stage.setPosition(clips.go.clip, 0, timeline::kAlignY);
     levelNumber = 1;
     stage.listen(Event::Click, clips.go.level[1], handlers::levelEntry(1),
                  [this](const InputEvent&) { callLevel(1); });
     levelStatus();
     addListeners();
     stage.bringToFront(clips.splash_mc);
-    stage.tween(clips.splash_mc, 1500, stage.y(clips.splash_mc), 0, Ease::Linear,
+    stage.tween(clips.splash_mc, timeline::kParkedX, stage.y(clips.splash_mc), 0, Ease::Linear,
                 [this] { onSplash(); });
     lifecycle_ = services_.device && services_.device->processorArchitecture() == "ARM";
     for (ClipId button : {clips.noInternet.retryConnection_btn, clips.noInternet.getGame_btn}) {
         stage.listen(Event::Click, button, "retryConnectionClicked", [](const InputEvent&) {});
     }
     // Nothing else closes the out-of-hints panel: a tap on it does.
-    stage.listen(Event::Click, clips.purchase.clip, handlers::purchaseClosed,
-                 [this](const InputEvent&) { stage.setX(clips.purchase.clip, -4000); });
+    stage.listen(
+        Event::Click, clips.purchase.clip, handlers::purchaseClosed,
+        [this](const InputEvent&) { stage.setX(clips.purchase.clip, timeline::kPanelParkedX); });
     hintsUsed = false;
     onClick(clips.hints_btn, handlers::hintsClicked, &GameRoot::hintsClicked);
 }

@@ -1,3 +1,4 @@
+#include "content/timeline.h"
 #include "game/game_root.h"
 
 namespace gt {
@@ -36,16 +37,16 @@ void GameRoot::update() {
     stage.setRotation(clips.greenSmall_mc,
                       (greenSmall_mcrotate > 0 ? faster3 : -faster3) + greenSmall_mcshift);
 
-    if (stage.currentFrame(clips.female_mc) == 344) restartGame();
+    if (stage.currentFrame(clips.female_mc) == timeline::kCharacterLossLast) restartGame();
     const bool winning = (greenSmall_mcrotate > 0) == orient && greenSmall_mcrotate != 0;
     if (!winning) return;
-    if (stage.currentFrame(clips.animation_mc) == 2129) {
+    if (stage.currentFrame(clips.animation_mc) == timeline::kSceneScore) {
         unlockLevel();
         jumpToLevels();
         stage.gotoAndStop(clips.rope_mc, 1);
-        stage.gotoAndPlay(clips.animation_mc, 1);
+        stage.gotoAndPlay(clips.animation_mc, timeline::kSceneRest);
     }
-    if (stage.currentFrame(clips.animation_mc) == 1771) board.jammed = true;
+    if (stage.currentFrame(clips.animation_mc) == timeline::kSceneDriveStops) board.jammed = true;
 }
 
 }  // namespace gt

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/layout/board_geometry.h"
+#include "content/timeline.h"
 
 namespace gt {
 namespace {
@@ -10,8 +11,8 @@ namespace {
 using namespace geometry;
 
 constexpr Rect kWholeStage{0, 0, kStageWidth, kStageHeight};
-// A full screen is shown at y = alignY; its box still covers the whole stage then.
-constexpr Rect kScreenBox{0, -kAlignY, kStageWidth, kStageHeight};
+// A full screen is shown at y = kAlignY; its box still covers the whole stage then.
+constexpr Rect kScreenBox{0, -timeline::kAlignY, kStageWidth, kStageHeight};
 
 Rect button(double w, double h) {
     return centred(w, h);
@@ -39,19 +40,19 @@ void addOverlays(LayoutBuilder& b) {
 
 void addScreens(LayoutBuilder& b) {
     // The moves-out, min-hearts and out-of-hints panels cover the stage while shown.
-    b.add("movesOut_mc", "", -4000, 0, kWholeStage);
+    b.add("movesOut_mc", "", timeline::kPanelParkedX, 0, kWholeStage);
     b.add("restartLevel_btn", "movesOut_mc", 320, 720, button(300, 110));
 
-    b.add("purchase_mc", "", -4000, 0, kWholeStage);
+    b.add("purchase_mc", "", timeline::kPanelParkedX, 0, kWholeStage);
     b.add("hints_txt", "purchase_mc", 320, 520, button(200, 100));
 
-    b.add("subMenu_mc", "", 1500, kAlignY, kScreenBox);
+    b.add("subMenu_mc", "", timeline::kParkedX, timeline::kAlignY, kScreenBox);
     b.add("continue_btn", "subMenu_mc", 320, 330, button(320, 110));
     b.add("restartLevel_btn", "subMenu_mc", 320, 470, button(320, 110));
     b.add("levelSelect_btn", "subMenu_mc", 320, 610, button(320, 110));
     b.add("mainMenu_btn", "subMenu_mc", 320, 750, button(320, 110));
 
-    b.add("score_mc", "", 1500, kAlignY, kScreenBox);
+    b.add("score_mc", "", timeline::kParkedX, timeline::kAlignY, kScreenBox);
     b.add("level_txt", "score_mc", 320, 140, button(300, 90));
     b.add("rate_mc", "score_mc", 320, 320, button(380, 130), 3);
     b.add("thermo_mc", "score_mc", 320, 470, button(220, 90), 3);
@@ -61,7 +62,7 @@ void addScreens(LayoutBuilder& b) {
     b.add("nextLevel_btn", "score_mc", 412, 870, button(150, 150));
     b.add("menu_btn", "score_mc", 320, 1010, button(220, 90));
 
-    b.add("go_mc", "", 1500, kAlignY, kScreenBox);
+    b.add("go_mc", "", timeline::kParkedX, timeline::kAlignY, kScreenBox);
     b.add("levels_mc", "go_mc", 0, 0, Rect{});
     for (int level = 1; level <= kLevels; ++level) {
         const int page = (level - 1) / 9, slot = (level - 1) % 9;
@@ -75,36 +76,39 @@ void addScreens(LayoutBuilder& b) {
     b.add("next_btn", "go_mc", 550, 900, button(120, 120));
     b.add("mainMenu_btn", "go_mc", 320, 1010, button(220, 90));
 
-    b.add("minHearts_mc", "", -4000, 0, kWholeStage);
+    b.add("minHearts_mc", "", timeline::kPanelParkedX, 0, kWholeStage);
     b.add("min_mc", "minHearts_mc", 320, 480, button(460, 260), 5);
     b.add("levelSelect_btn", "minHearts_mc", 320, 760, button(300, 110));
 
-    b.add("mainMenu_mc", "", 1500, kAlignY, kScreenBox);
+    b.add("mainMenu_mc", "", timeline::kParkedX, timeline::kAlignY, kScreenBox);
     b.add("play_btn", "mainMenu_mc", 320, 560, button(260, 260));
     b.add("options_btn", "mainMenu_mc", 150, 820, button(170, 170));
     b.add("twitter_btn", "mainMenu_mc", 450, 830, button(120, 120));
     b.add("facebook_btn", "mainMenu_mc", 560, 930, button(100, 100));
 
-    b.add("options_mc", "", 1500, kAlignY, kScreenBox);
+    b.add("options_mc", "", timeline::kParkedX, timeline::kAlignY, kScreenBox);
     b.add("music_mc", "options_mc", 320, 330, button(320, 110), 2);
     b.add("sound_mc", "options_mc", 320, 470, button(320, 110), 2);
     b.add("resetGame_btn", "options_mc", 320, 640, button(320, 110));
     b.add("back_btn", "options_mc", 320, 800, button(220, 90));
     // The confirmation is shown at (-27, -61) inside the options: its box covers the stage there.
-    b.add("sure_mc", "options_mc", 1500, 0, Rect{27, 61 - kAlignY, kStageWidth, kStageHeight});
+    b.add("sure_mc", "options_mc", timeline::kParkedX, 0,
+          Rect{27, 61 - timeline::kAlignY, kStageWidth, kStageHeight});
     b.add("yes_btn", "options_mc/sure_mc", 27 + 200, 640, button(180, 110));
     b.add("no_btn", "options_mc/sure_mc", 27 + 440, 640, button(180, 110));
 
-    b.add("story_mc", "", 0, 0, kWholeStage, kStoryFrames).blank = {
-        {1, 1}, {104, 104}, {209, 209}, {242, 242}};
-    const std::pair<const char*, int> pageButtons[] = {{"page01_btn", 178}, {"page02_btn", 179},
-                                                       {"page03_btn", 73},  {"page04_btn", 74},
-                                                       {"page05_btn", 210}, {"page06_btn", 211}};
-    for (auto [name, frame] : pageButtons) {
-        b.add(name, "story_mc", 520, 1030, button(170, 110)).shownOn = {{frame, frame}};
+    auto& story = b.add("story_mc", "", 0, 0, kWholeStage, timeline::kStoryFrames);
+    for (int rest : timeline::kStoryRests) story.blank.push_back({rest, rest});
+    // page01_btn ... page06_btn, each shown on its page's frame only.
+    for (int n = 1; n <= static_cast<int>(timeline::kStoryPages.size()); ++n) {
+        for (const timeline::StoryPage& page : timeline::kStoryPages) {
+            if (page.button != n) continue;
+            b.add("page0" + std::to_string(n) + "_btn", "story_mc", 520, 1030, button(170, 110))
+                .shownOn = {{page.frame, page.frame}};
+        }
     }
 
-    b.add("noInternetConnection_mc", "", 4000, 0, kWholeStage);
+    b.add("noInternetConnection_mc", "", timeline::kOverlayParkedX, 0, kWholeStage);
     b.add("retryConnection_btn", "noInternetConnection_mc", 320, 700, button(320, 110));
     b.add("getGame_btn", "noInternetConnection_mc", 320, 840, button(320, 110));
 
@@ -112,7 +116,7 @@ void addScreens(LayoutBuilder& b) {
 
     // A fade takes presses while it runs, so nothing is pressed mid-change of screen.
     for (std::string_view name : {"black_mc", "white_mc"}) {
-        b.add(name, "", 1500, 0, kWholeStage, kFadeFrames).blank = {{1, 1}};
+        b.add(name, "", timeline::kParkedX, 0, kWholeStage, timeline::kFadeFrames).blank = {{1, 1}};
     }
 }
 

@@ -5,13 +5,10 @@
 
 namespace gt {
 
-inline constexpr double kAlignY = 61.15;  // y of every full screen while it is shown
 inline constexpr int kLevels = 54;
 inline constexpr int kPages = 6;
 inline constexpr double kPageWidth = 640;
 inline constexpr int kLevelButtonFrames = 5;
-inline constexpr int kStoryFrames = 242;
-inline constexpr int kFadeFrames = 6;
 inline constexpr int kTutorialFrames = 180;
 
 void addHud(LayoutBuilder& b);

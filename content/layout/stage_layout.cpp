@@ -6,6 +6,7 @@
 #include "content/layout/board_geometry.h"
 #include "content/layout/layout_builder.h"
 #include "content/layout/screen_layout.h"
+#include "content/timeline.h"
 #include "core/board/pieces.h"
 
 namespace gt {
@@ -36,7 +37,7 @@ std::vector<ClipLayout> build() {
     const Rect fullStage{0, 0, kStageWidth, kStageHeight};
 
     // Back to front.
-    b.decoration("animation_mc", "", 0, 0, fullStage, kAnimationFrames);
+    b.decoration("animation_mc", "", 0, 0, fullStage, timeline::kSceneFrames);
 
     for (int cell = 1; cell <= 12; ++cell) {
         const std::string name = "cell" + std::to_string(cell);
@@ -53,8 +54,10 @@ std::vector<ClipLayout> build() {
 
     // The output machinery stands where cell 3 would be.
     b.decoration("end_mc", "", cellX(3), cellY(3), centred(kTile, kTile));
-    b.decoration("rope_mc", "end_mc", 0, -kTile, Rect{-30, -140, 60, 280}, kCharacterFrames);
-    b.decoration("female_mc", "end_mc", 0, -kTile, Rect{-50, -60, 100, 160}, kCharacterFrames);
+    b.decoration("rope_mc", "end_mc", 0, -kTile, Rect{-30, -140, 60, 280},
+                 timeline::kCharacterFrames);
+    b.decoration("female_mc", "end_mc", 0, -kTile, Rect{-50, -60, 100, 160},
+                 timeline::kCharacterFrames);
     b.decoration("femaleEmotion_mc", "end_mc/female_mc", 0, -30, centred(60, 60), 420);
     b.decoration("boom_mc", "end_mc/female_mc", 0, 0, centred(160, 160), 40);
     b.decoration("greenSmall_mc", "end_mc", kOutputX - cellX(3), kOutputY - cellY(3),
@@ -71,12 +74,12 @@ std::vector<ClipLayout> build() {
     addHud(b);
     addOverlays(b);
     // Lies in front of the board during an outcome sequence and takes its presses.
-    b.add("block_mc", "", 1500, 0, fullStage);
+    b.add("block_mc", "", timeline::kParkedX, 0, fullStage);
     addScreens(b);
 
     for (std::string_view fx : {"clickSound_mc", "cogSound_mc", "cogSoundNo_mc", "ropeSound_mc",
                                 "winSound_mc", "loseSound_mc"}) {
-        b.decoration(fx, "", 0, 0, Rect{}, kEffectFrames);
+        b.decoration(fx, "", 0, 0, Rect{}, timeline::kEffectFrames);
     }
     return b.take();
 }

@@ -9,9 +9,4 @@ namespace gt {
 
 std::span<const ClipLayout> stageLayout();
 
-// Frame counts that the logic relies on.
-inline constexpr int kAnimationFrames = 2129;
-inline constexpr int kCharacterFrames = 344;
-inline constexpr int kEffectFrames = 12;
-
 }  // namespace gt

@@ -11,8 +11,9 @@
 
 #include "content/layout/screen_layout.h"
 #include "content/level_tables.h"
-#include "services/memory_store.h"
+#include "content/timeline.h"
 #include "core/levels/solver.h"
+#include "services/memory_store.h"
 
 namespace gt::desktop {
 namespace {
@@ -301,13 +302,15 @@ bool Scene::setUp(std::string_view name, std::string& error) {
                 d.settle();
             }
         } else if (const auto frame = numberAfter(name, "story:")) {
-            // The opening runs to frame 104, the finale's story to 209, the ending after it.
-            Driver d = fresh(wonBefore(*frame <= 104 ? 1 : kLevelCount));
+            // The opening comes before level 1, the finale's story before level 54, the ending
+            // after it.
+            const bool opening = *frame < timeline::kStoryFinale;
+            Driver d = fresh(wonBefore(opening ? 1 : kLevelCount));
             d.checkStoryFrame(*frame);
             d.start();
             d.toLevelSelect();
-            if (*frame <= 209) {
-                d.chooseLevel(*frame <= 104 ? 1 : kLevelCount);
+            if (*frame < timeline::kStoryEnding) {
+                d.chooseLevel(opening ? 1 : kLevelCount);
             } else {
                 d.enterLevel(kLevelCount);
                 d.play(d.shortest());
