@@ -1,7 +1,9 @@
-// Which picture each clip shows, by its name, its parent and its frame.
+// Which picture each clip shows: its rule by its name and its parent's, its look by its frame.
 #include "art/art.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "art/gear_shape.h"
 #include "art/palette.h"
@@ -27,12 +29,12 @@ std::uint64_t hashOf(std::string_view s, std::uint64_t h = 0xcbf29ce484222325ull
 
 // Clips of the same name under different parents look different (the score screen's texts,
 // the two back buttons), so both names go into the key.
-std::uint64_t nameKey(const ClipView& c) {
-    return hashOf(c.name, hashOf("/", hashOf(c.parent)));
+std::uint64_t nameKey(std::string_view name, std::string_view parent) {
+    return hashOf(name, hashOf("/", hashOf(parent)));
 }
 
-std::uint64_t textKey(const ClipView& c) {
-    return hashOf(c.text, hashOf("#", nameKey(c)));
+std::uint64_t textKey(std::uint64_t nameKey, std::string_view text) {
+    return hashOf(text, hashOf("#", nameKey));
 }
 
 Rect around(double halfWidth, double halfHeight) {
@@ -51,9 +53,8 @@ int tileStyle(std::string_view name) {
 }
 
 // A piece clip: letters naming its kind, a number, "_mc" (DR01_mc, RED02_mc, Blank03_mc).
-bool isTile(const ClipView& c) {
-    std::string_view n = c.name;
-    if (!c.parent.empty() || !n.ends_with("_mc")) return false;
+bool isTile(std::string_view n, std::string_view parent) {
+    if (!parent.empty() || !n.ends_with("_mc")) return false;
     n.remove_suffix(3);
     const std::size_t digits = n.find_first_of("0123456789");
     if (digits == std::string_view::npos || digits == 0 ||
@@ -86,19 +87,10 @@ Look gearLook(int size, int finish, Picture over) {
     return l;
 }
 
-Look roundButton(const ClipView& c, Icon which) {
+Look roundButton(std::uint64_t key, const ClipView& c, int icon) {
     Look l;
-    l.key = nameKey(c);
-    l.add(Picture::RoundButton, static_cast<int>(which), grown(c.box, 8));
-    return l;
-}
-
-Look spinningButton(const ClipView& c, Icon which) {
-    Look l;
-    l.key = nameKey(c);
-    l.add(Picture::ButtonRing, 0, c.box)
-        .round()
-        .add(Picture::ButtonIcon, static_cast<int>(which), c.box, false);
+    l.key = key;
+    l.add(Picture::RoundButton, icon, grown(c.box, 8));
     return l;
 }
 
@@ -108,128 +100,213 @@ double radiusOf(const Rect& box) {
 
 }  // namespace
 
-Look lookOf(const ClipView& c) {
+std::optional<LookRule> ruleFor(std::string_view n, std::string_view parent) {
     using namespace geometry;
-    const std::string_view n = c.name;
-    Look l;
-    const Rect stage{0, 0, kStageWidth, kStageHeight};
+    const std::uint64_t key = nameKey(n, parent);
+    const auto rule = [key](Family f, int a = 0, int b = 0) { return LookRule{f, a, b, key}; };
+    const bool top = parent.empty();
 
-    if (n == "animation_mc") return l.add(Picture::Backdrop, 0, stage).covering(stage), l;
-    if (n.starts_with("cell") && c.parent.empty()) {
-        return l.add(Picture::Cell, c.frame == 2 ? 2 : 1, around(kTile / 2 + 22, kTile / 2 + 22)),
-               l;
-    }
-    if (isTile(c)) return l.add(Picture::Tile, tileStyle(n), {-96, -96, 200, 204}), l;
+    if (n == "animation_mc") return rule(Family::Backdrop);
+    if (n.starts_with("cell") && top) return rule(Family::Cell);
+    if (isTile(n, parent)) return rule(Family::Tile, tileStyle(n));
     if (n == "yellowLarge_mc") {
-        return c.parent.starts_with("RED") ? gearLook(kBig, kRedFinish, Picture::FixedLock)
-                                           : gearLook(kBig, kBrassFinish, Picture::GearLight);
+        return parent.starts_with("RED") ? rule(Family::Gear, kRedFinish, kBig)
+                                         : rule(Family::Gear, kBrassFinish, kBig);
     }
     if (n == "blueSmallDown_mc" || n == "blueSmallLeft_mc") {
-        return gearLook(kSmall, kBlueFinish, Picture::GearLight);
+        return rule(Family::Gear, kBlueFinish, kSmall);
     }
-    if (n == "redLarge_mc") return gearLook(kBig, kCopperFinish, Picture::GearLight);
-    if (n == "greenSmall_mc") return gearLook(kSmall, kGreenFinish, Picture::OutputBadge);
-    if (n == "arrows_mc")
-        return l.add(Picture::Arrows, c.frame == 2 ? 2 : 1, around(70, 70)).round(), l;
-    if (n == "end_mc") return l.add(Picture::OutputMachine, 0, {-96, -96, 200, 220}), l;
+    if (n == "redLarge_mc") return rule(Family::Gear, kCopperFinish, kBig);
+    if (n == "greenSmall_mc") return rule(Family::Gear, kGreenFinish, kSmall);
+    if (n == "arrows_mc") return rule(Family::Arrows);
+    if (n == "end_mc") return rule(Family::OutputMachine);
+    if (n == "rope_mc") return rule(Family::Rope);
+    if (n == "female_mc") return rule(Family::Character, parent == "story_mc");
+    if (n == "femaleEmotion_mc") return rule(Family::Emotion);
+    if (n == "boom_mc") return rule(Family::Boom);
 
-    // The character and her rope change every frame of their runs: drawn as they are.
-    if (n == "rope_mc" || n == "female_mc" || n == "femaleEmotion_mc" || n == "boom_mc") {
-        l.cacheable = false;
-        const Picture p = n == "rope_mc"     ? Picture::Rope
-                          : n == "female_mc" ? Picture::Character
-                          : n == "boom_mc"   ? Picture::Boom
-                                             : Picture::Emotion;
-        const Rect reach = n == "rope_mc"     ? Rect{-30, c.box.top - 20, 60, c.box.height + 40}
-                           : n == "boom_mc"   ? Rect{-70, 60, 140, 120}
-                           : n == "female_mc" ? Rect{-50, -130, 100, 290}
-                                              : Rect{-40, -130, 80, 260};
-        return l.add(p, 0, reach), l;
+    if (top) {
+        if (n == "level_txt" || n == "moves_txt") return rule(Family::Plaque);
+        if (n == "hints_txt") return rule(Family::Badge);
+        if (n == "menu_btn") return rule(Family::RoundButton, static_cast<int>(Icon::Menu));
+        if (n == "restart_btn") return rule(Family::RoundButton, static_cast<int>(Icon::Restart));
+        if (n == "hints_btn") return rule(Family::RoundButton, static_cast<int>(Icon::Hint));
+        if (n == "muteAll_mc") return rule(Family::MuteButton);
     }
-
-    if (c.parent.empty()) {
-        if (n == "level_txt" || n == "moves_txt") {
-            l.key = textKey(c);
-            return l.add(Picture::Plaque, 0, grown(c.box, 8)), l;
+    if (n == "thermo_mc") return rule(Family::Thermo);
+    if (parent == "mainMenu_mc") {
+        if (n == "play_btn") return rule(Family::SpinningButton, static_cast<int>(Icon::Play));
+        if (n == "options_btn") return rule(Family::SpinningButton, static_cast<int>(Icon::Cog));
+        if (n == "twitter_btn") {
+            return rule(Family::SpinningButton, static_cast<int>(Icon::LetterT));
         }
-        if (n == "hints_txt") {
-            l.key = textKey(c);
-            return l.add(Picture::Badge, 0, grown(c.box, 4)), l;
+        if (n == "facebook_btn") {
+            return rule(Family::SpinningButton, static_cast<int>(Icon::LetterF));
         }
-        if (n == "menu_btn") return roundButton(c, Icon::Menu);
-        if (n == "restart_btn") return roundButton(c, Icon::Restart);
-        if (n == "hints_btn") return roundButton(c, Icon::Hint);
-        if (n == "muteAll_mc")
-            return roundButton(c, c.frame == 2 ? Icon::SpeakerOff : Icon::Speaker);
     }
-    if (n == "thermo_mc") {
-        l.key = nameKey(c);
-        return l.add(Picture::Thermo, c.frame, grown(c.box, 8)), l;
+    if (parent == "go_mc" && n == "back_btn") {
+        return rule(Family::RoundButton, static_cast<int>(Icon::Left));
     }
-    if (c.parent == "mainMenu_mc") {
-        if (n == "play_btn") return spinningButton(c, Icon::Play);
-        if (n == "options_btn") return spinningButton(c, Icon::Cog);
-        if (n == "twitter_btn") return spinningButton(c, Icon::LetterT);
-        if (n == "facebook_btn") return spinningButton(c, Icon::LetterF);
+    if (parent == "go_mc" && n == "next_btn") {
+        return rule(Family::RoundButton, static_cast<int>(Icon::Right));
     }
-    if (c.parent == "go_mc" && n == "back_btn") return roundButton(c, Icon::Left);
-    if (c.parent == "go_mc" && n == "next_btn") return roundButton(c, Icon::Right);
-    if (c.parent == "score_mc" && n == "restartLevel_btn") return roundButton(c, Icon::Restart);
-    if (c.parent == "score_mc" && n == "nextLevel_btn") return roundButton(c, Icon::Next);
-    if (n.ends_with("_btn")) {
-        l.key = nameKey(c);
-        return l.add(Picture::LabelButton, 0, grown(c.box, 8)), l;
+    if (parent == "score_mc" && n == "restartLevel_btn") {
+        return rule(Family::RoundButton, static_cast<int>(Icon::Restart));
     }
-    if (n == "music_mc" || n == "sound_mc") {
-        l.key = nameKey(c);
-        return l.add(Picture::Toggle, c.frame, grown(c.box, 8)), l;
+    if (parent == "score_mc" && n == "nextLevel_btn") {
+        return rule(Family::RoundButton, static_cast<int>(Icon::Next));
     }
-    if (c.parent == "levels_mc") {
-        l.key = nameKey(c);
-        return l.add(Picture::LevelButton, c.frame, grown(c.box, 4)), l;
-    }
-    if (n == "levelPage_mc") return l.add(Picture::PageDots, c.frame, grown(c.box, 30)), l;
-    if (n == "rate_mc") return l.add(Picture::Hearts, c.frame, grown(c.box, 20)), l;
-    if (n == "congrats_mc" || n == "min_mc") {
-        l.key = nameKey(c);
-        return l.add(Picture::Banner, c.frame, grown(c.box, 10)), l;
-    }
-    if (isScreen(n)) {
-        l.key = nameKey(c);
-        // Every screen stands on the workshop's wall, a stage high from the top of its box.
-        return l.add(Picture::Screen, 0, c.box)
-                   .covering({0, c.box.top, geometry::kStageWidth, geometry::kStageHeight}),
-               l;
-    }
-    if (isPanel(n)) {
-        l.key = nameKey(c);
-        return l.add(Picture::Panel, 0, c.box), l;
-    }
-    if (n == "story_mc") {
-        // Its pages wait for a press and are kept; the runs between them move every frame.
-        const int f = c.frame;
-        const bool page = timeline::isStoryPage(f);
-        const bool rest = std::find(timeline::kStoryRests.begin(), timeline::kStoryRests.end(),
-                                    f) != timeline::kStoryRests.end();
-        if (rest) return l;
-        l.cacheable = page;
-        l.key = nameKey(c);
-        return l.add(Picture::Story, f, c.box), l;
-    }
+    if (n.ends_with("_btn")) return rule(Family::LabelButton);
+    if (n == "music_mc" || n == "sound_mc") return rule(Family::Toggle);
+    if (parent == "levels_mc") return rule(Family::LevelButton);
+    if (n == "levelPage_mc") return rule(Family::PageDots);
+    if (n == "rate_mc") return rule(Family::Hearts);
+    if (n == "congrats_mc" || n == "min_mc") return rule(Family::Banner);
+    if (isScreen(n)) return rule(Family::Screen);
+    if (isPanel(n)) return rule(Family::Panel);
+    if (n == "story_mc") return rule(Family::Story);
     if (n == "hint01_mc" || n == "hint02_mc" || n == "hint18_mc") {
-        l.cacheable = false;
-        return l.add(Picture::Tutorial, 0, stage), l;
+        return rule(Family::Tutorial, n == "hint01_mc" ? 1 : n == "hint02_mc" ? 2 : 18);
     }
-    if (n == "black_mc" || n == "white_mc") {
-        l.cacheable = false;
-        return l.add(Picture::Fade, 0, stage), l;
-    }
-    if (!c.text.empty()) {
-        l.key = textKey(c);
-        return l.add(Picture::Text, 0, grown(c.box, 8)), l;
-    }
+    if (n == "black_mc" || n == "white_mc") return rule(Family::Fade, n == "white_mc");
+    if (n.ends_with("_txt")) return rule(Family::Text);
     // The input blocker, the level strip, the hit areas and the sound clips show nothing.
+    if (n == "block_mc" || n == "levels_mc" || n == "hit" || n.ends_with("Sound_mc") ||
+        n == "cogSoundNo_mc") {
+        return rule(Family::Nothing);
+    }
+    return std::nullopt;
+}
+
+Look lookOf(const LookRule& r, const ClipView& c) {
+    using namespace geometry;
+    Look l;
+    const Rect stage{0, 0, kStageWidth, kStageHeight};
+    switch (r.family) {
+        case Family::Nothing:
+            return l;
+        case Family::Backdrop:
+            return l.add(Picture::Backdrop, 0, stage).covering(stage), l;
+        case Family::Cell:
+            return l.add(Picture::Cell, c.frame == 2 ? 2 : 1,
+                         around(kTile / 2 + 22, kTile / 2 + 22)),
+                   l;
+        case Family::Tile:
+            return l.add(Picture::Tile, r.a, {-96, -96, 200, 204}), l;
+        case Family::Gear: {
+            const Picture over = r.a == kRedFinish     ? Picture::FixedLock
+                                 : r.a == kGreenFinish ? Picture::OutputBadge
+                                                       : Picture::GearLight;
+            return gearLook(r.b, r.a, over);
+        }
+        case Family::Arrows:
+            return l.add(Picture::Arrows, c.frame == 2 ? 2 : 1, around(70, 70)).round(), l;
+        case Family::OutputMachine:
+            return l.add(Picture::OutputMachine, 0, {-96, -96, 200, 220}), l;
+        // The character and her rope change every frame of their runs: drawn as they are.
+        case Family::Rope:
+            l.cacheable = false;
+            return l.add(Picture::Rope, 0, Rect{-30, c.box.top - 20, 60, c.box.height + 40}), l;
+        case Family::Character:
+            l.cacheable = false;
+            return l.add(Picture::Character, r.a, Rect{-50, -130, 100, 290}), l;
+        case Family::Emotion:
+            l.cacheable = false;
+            return l.add(Picture::Emotion, 0, Rect{-40, -130, 80, 260}), l;
+        case Family::Boom:
+            l.cacheable = false;
+            return l.add(Picture::Boom, 0, Rect{-70, 60, 140, 120}), l;
+        case Family::Plaque:
+            l.key = textKey(r.key, c.text);
+            return l.add(Picture::Plaque, 0, grown(c.box, 8)), l;
+        case Family::Badge:
+            l.key = textKey(r.key, c.text);
+            return l.add(Picture::Badge, 0, grown(c.box, 4)), l;
+        case Family::RoundButton:
+            return roundButton(r.key, c, r.a);
+        case Family::MuteButton:
+            return roundButton(r.key, c,
+                               static_cast<int>(c.frame == 2 ? Icon::SpeakerOff : Icon::Speaker));
+        case Family::Thermo:
+            l.key = r.key;
+            return l.add(Picture::Thermo, c.frame, grown(c.box, 8)), l;
+        case Family::SpinningButton:
+            l.key = r.key;
+            l.add(Picture::ButtonRing, 0, c.box)
+                .round()
+                .add(Picture::ButtonIcon, r.a, c.box, false);
+            return l;
+        case Family::LabelButton:
+            l.key = r.key;
+            return l.add(Picture::LabelButton, 0, grown(c.box, 8)), l;
+        case Family::Toggle:
+            l.key = r.key;
+            return l.add(Picture::Toggle, c.frame, grown(c.box, 8)), l;
+        case Family::LevelButton:
+            l.key = r.key;
+            return l.add(Picture::LevelButton, c.frame, grown(c.box, 4)), l;
+        case Family::PageDots:
+            return l.add(Picture::PageDots, c.frame, grown(c.box, 30)), l;
+        case Family::Hearts:
+            return l.add(Picture::Hearts, c.frame, grown(c.box, 20)), l;
+        case Family::Banner:
+            l.key = r.key;
+            return l.add(Picture::Banner, c.frame, grown(c.box, 10)), l;
+        case Family::Screen:
+            l.key = r.key;
+            // Every screen stands on the workshop's wall, a stage high from the top of its box.
+            return l.add(Picture::Screen, 0, c.box)
+                       .covering({0, c.box.top, kStageWidth, kStageHeight}),
+                   l;
+        case Family::Panel:
+            l.key = r.key;
+            return l.add(Picture::Panel, 0, c.box), l;
+        case Family::Story: {
+            // Its pages wait for a press and are kept; the runs between them move every frame.
+            const int f = c.frame;
+            const bool rest = std::find(timeline::kStoryRests.begin(), timeline::kStoryRests.end(),
+                                        f) != timeline::kStoryRests.end();
+            if (rest) return l;
+            l.cacheable = timeline::isStoryPage(f);
+            l.key = r.key;
+            return l.add(Picture::Story, f, c.box), l;
+        }
+        case Family::Tutorial:
+            l.cacheable = false;
+            return l.add(Picture::Tutorial, r.a, stage), l;
+        case Family::Fade:
+            l.cacheable = false;
+            return l.add(Picture::Fade, r.a, stage), l;
+        case Family::Text:
+            if (c.text.empty()) return l;
+            l.key = textKey(r.key, c.text);
+            return l.add(Picture::Text, 0, grown(c.box, 8)), l;
+    }
     return l;
+}
+
+Look lookOf(const ClipView& c) {
+    const std::optional<LookRule> rule = ruleFor(c.name, c.parent);
+    if (!rule) throw std::logic_error("the art has no look for the clip " + std::string(c.name));
+    return lookOf(*rule, c);
+}
+
+LookTable::LookTable(const Stage& stage) {
+    rules_.reserve(stage.clipCount());
+    std::string unknown;
+    for (std::size_t i = 0; i < stage.clipCount(); ++i) {
+        const auto id = static_cast<ClipId>(i);
+        const ClipId parent = stage.parent(id);
+        const std::optional<LookRule> rule =
+            id == stage.root()
+                ? LookRule{}
+                : ruleFor(stage.name(id), parent == stage.root() || parent == kNoClip
+                                              ? std::string_view{}
+                                              : std::string_view(stage.name(parent)));
+        if (!rule) unknown += (unknown.empty() ? "" : ", ") + stage.path(id);
+        rules_.push_back(rule.value_or(LookRule{}));
+    }
+    if (!unknown.empty()) throw std::logic_error("the art has no look for the clips " + unknown);
 }
 
 void drawLayer(Painter& p, const Layer& layer, const ClipView& c) {
@@ -261,7 +338,7 @@ void drawLayer(Painter& p, const Layer& layer, const ClipView& c) {
         case Picture::Rope:
             return drawRope(p, c);
         case Picture::Character:
-            return drawCharacter(p, c);
+            return drawCharacter(p, c, v == 1);
         case Picture::Emotion:
             return drawEmotion(p, c);
         case Picture::Boom:
@@ -297,9 +374,9 @@ void drawLayer(Painter& p, const Layer& layer, const ClipView& c) {
         case Picture::Story:
             return drawStory(p, c, v);
         case Picture::Tutorial:
-            return drawTutorial(p, c);
+            return drawTutorial(p, c, v);
         case Picture::Fade:
-            return drawFade(p, c);
+            return drawFade(p, c, v == 1);
         case Picture::Text:
             return drawText(p, c);
     }

@@ -10,10 +10,13 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "art/painter.h"
 #include "core/runtime/geometry.h"
+#include "core/runtime/stage.h"
 
 namespace gt::art {
 
@@ -101,7 +104,69 @@ struct Look {
     bool empty() const { return count == 0; }
 };
 
+// What kind of picture a clip shows, and its fixed choices (a finish, an icon, a style),
+// resolved once from the clip's name and its parent's. What changes with the frame, the text or
+// the box is the look's to work out.
+enum class Family : std::uint8_t {
+    Nothing,  // shows nothing: an input blocker, a strip, a hit area, a sound clip
+    Backdrop,
+    Cell,
+    Tile,  // a: the tile's style
+    Gear,  // a: finish, b: size
+    Arrows,
+    OutputMachine,
+    Rope,
+    Character,  // a: 1 on solid ground in the story
+    Emotion,
+    Boom,
+    Plaque,
+    Badge,
+    RoundButton,  // a: icon
+    MuteButton,
+    Thermo,
+    SpinningButton,  // a: icon
+    LabelButton,
+    Toggle,
+    LevelButton,
+    PageDots,
+    Hearts,
+    Banner,
+    Screen,
+    Panel,
+    Story,
+    Tutorial,  // a: the level it teaches
+    Fade,      // a: 1 for the white fade
+    Text,
+};
+
+struct LookRule {
+    Family family = Family::Nothing;
+    int a = 0, b = 0;
+    std::uint64_t key = 0;  // the clip's name and its parent's, hashed
+};
+
+// The rule for a clip of this name under a parent of that name ("" at the top of the stage);
+// std::nullopt for a clip the art does not know.
+std::optional<LookRule> ruleFor(std::string_view name, std::string_view parent);
+
+// The look of a clip under its rule, for the frame, text and box it shows now.
+Look lookOf(const LookRule& rule, const ClipView& clip);
+
+// For tools and tests: the rule by the view's names; throws std::logic_error for a clip the art
+// does not know.
 Look lookOf(const ClipView& clip);
+
+// Every clip's rule by its id, resolved when the table is built, so a frame compares no names.
+class LookTable {
+  public:
+    // Throws std::logic_error naming every clip of the stage the art has no look for.
+    explicit LookTable(const Stage& stage);
+    const LookRule& operator[](ClipId id) const { return rules_[id]; }
+    std::size_t size() const { return rules_.size(); }
+
+  private:
+    std::vector<LookRule> rules_;
+};
 
 // One layer, upright at the origin (the caller has applied the clip's rotation or not, as the
 // layer wants), at full opacity.

@@ -46,13 +46,14 @@ void drawScreen(Painter& p, const ClipView& clip);
 void drawPanel(Painter& p, const ClipView& clip);
 void drawText(Painter& p, const ClipView& clip);
 void drawStory(Painter& p, const ClipView& clip, int page);
-void drawTutorial(Painter& p, const ClipView& clip);
-void drawFade(Painter& p, const ClipView& clip);
+void drawTutorial(Painter& p, const ClipView& clip, int level);  // hint01_mc: 1 ...
+void drawFade(Painter& p, const ClipView& clip, bool white);
 
 // scene.cpp: the output machinery and the character.
 void drawOutputMachine(Painter& p);
 void drawRope(Painter& p, const ClipView& clip);
-void drawCharacter(Painter& p, const ClipView& clip);
+// On solid ground in the story she cheers; on her rope she hangs.
+void drawCharacter(Painter& p, const ClipView& clip, bool onGround);
 void drawEmotion(Painter& p, const ClipView& clip);
 void drawBoom(Painter& p, const ClipView& clip);
 

@@ -302,7 +302,7 @@ void toFigure(Painter& p, int f) {
     p.scale(kFigure, kFigure);
 }
 
-void drawCharacter(Painter& p, const ClipView& c) {
+void drawCharacter(Painter& p, const ClipView& c, bool onGround) {
     const int f = c.frame;
     p.save();
     toFigure(p, f);
@@ -317,7 +317,7 @@ void drawCharacter(Painter& p, const ClipView& c) {
         p.translate(0, -kFeet);
     }
     // The story draws her on solid ground too, where she cheers.
-    heroineFigure(p, kick, c.parent == "story_mc");
+    heroineFigure(p, kick, onGround);
     p.restore();
 }
 

@@ -343,16 +343,16 @@ void pointingHand(Painter& p, double press) {
 
 }  // namespace
 
-void drawTutorial(Painter& p, const ClipView& c) {
+void drawTutorial(Painter& p, const ClipView& c, int level) {
     // A hand drags the move the level teaches, over and over, under one line of advice; it
     // draws only a light path and a small hand, so the pieces stay in view.
     struct Lesson {
         std::string_view text;
         int from, to;  // cells
     };
-    const Lesson lesson = c.name == "hint02_mc"   ? Lesson{"Tiles can go to any empty cell", 9, 7}
-                          : c.name == "hint18_mc" ? Lesson{"The drive turns backwards now!", 8, 2}
-                                                  : Lesson{"Drag the big gear into the gap", 5, 2};
+    const Lesson lesson = level == 2    ? Lesson{"Tiles can go to any empty cell", 9, 7}
+                          : level == 18 ? Lesson{"The drive turns backwards now!", 8, 2}
+                                        : Lesson{"Drag the big gear into the gap", 5, 2};
     const Point from{geometry::cellX(lesson.from), geometry::cellY(lesson.from)};
     const Point to{geometry::cellX(lesson.to), geometry::cellY(lesson.to)};
     // Between the plaques and the board, and clear of the character on the right.
@@ -365,7 +365,7 @@ void drawTutorial(Painter& p, const ClipView& c) {
     p.stroke(kGlow.withAlpha(0.9), 2);
     p.fillText(lesson.text, cx, cy, font(s, true), TextAlign::Centre, kGlowEdge);
 
-    if (c.name == "hint18_mc") {
+    if (level == 18) {
         // Rings pulse out from the drive gear: look here, it turns the other way.
         for (int k = 0; k < 2; ++k) {
             const double t = std::fmod((c.frame + k * 30) / 60.0, 1.0);
@@ -421,12 +421,12 @@ void drawTutorial(Painter& p, const ClipView& c) {
     p.restore();
 }
 
-void drawFade(Painter& p, const ClipView& c) {
+void drawFade(Painter& p, const ClipView& c, bool white) {
     // Frames 2 to 6 lift the curtain off the new screen.
     const double alpha = smoothStep((7.0 - c.frame) / 5.0);
     p.newPath();
     roundedRectPath(p, 0, 0, kStageWidth, kStageHeight, 0);
-    p.fill((c.name == "white_mc" ? kWhite : kBlack).withAlpha(alpha));
+    p.fill((white ? kWhite : kBlack).withAlpha(alpha));
 }
 
 // --- the story ------------------------------------------------------------------------------
@@ -574,7 +574,7 @@ void mira(Painter& p, double x, double y, double k, double swing, bool happy, do
     v.name = "female_mc";
     v.parent = free ? "story_mc" : "end_mc";
     v.frame = 1;
-    drawCharacter(p, v);
+    drawCharacter(p, v, free);
     p.translate(0, -30);
     v.name = "femaleEmotion_mc";
     v.frame = happy ? timeline::kEmotionHappy : 1;

@@ -14,9 +14,9 @@
 #include "art/art.h"
 #include "art/gear_shape.h"
 #include "content/layout/board_geometry.h"
-#include "game/game_root.h"
 #include "content/level_tables.h"
 #include "core/levels/solver.h"
+#include "game/game_root.h"
 #include "platform/cairo/cairo_painter.h"
 #include "platform/cairo/stage_renderer.h"
 #include "tests/support/player.h"
@@ -413,13 +413,20 @@ TEST(GearDrawing, BigAndSmallTeethAreTheSameSize) {
 }
 
 TEST(Art, EveryClipAPlayerCanSeeHasAPicture) {
-    // Only the hit areas, the input blocker and texts not yet given a text show nothing.
+    // Only the hit areas, the input blocker, the strip, the sounds and texts not yet given a
+    // text show nothing.
     GameRoot g;
     g.startUp();
+    const art::LookTable looks(g.stage);  // resolves every clip, or throws naming the unknown
     for (ClipId id = 1; id < g.stage.clipCount(); ++id) {
         const ClipLayout& layout = g.stage.layoutOf(id);
         const std::string& name = g.stage.name(id);
-        if (layout.box.empty() || name == "hit" || name == "block_mc") continue;
+        if (layout.box.empty() || looks[id].family == art::Family::Nothing) {
+            EXPECT_TRUE(name == "hit" || name == "block_mc" || name == "levels_mc" ||
+                        name.ends_with("Sound_mc") || name == "cogSoundNo_mc")
+                << g.stage.path(id) << " shows nothing";
+            continue;
+        }
         art::ClipView v;
         v.name = name;
         v.parent = g.stage.name(g.stage.parent(id));
@@ -433,9 +440,29 @@ TEST(Art, EveryClipAPlayerCanSeeHasAPicture) {
                 std::any_of(layout.blank.begin(), layout.blank.end(),
                             [frame](const FrameRange& r) { return r.contains(frame); });
             if (blank) continue;
-            EXPECT_FALSE(art::lookOf(v).empty()) << g.stage.path(id) << " frame " << frame;
+            EXPECT_FALSE(art::lookOf(looks[id], v).empty())
+                << g.stage.path(id) << " frame " << frame;
         }
     }
+}
+
+TEST(Art, AClipTheArtDoesNotKnowFailsWhenTheLooksAreResolved) {
+    const std::vector<ClipLayout> layout{
+        {"animation_mc", "", 0, 0, Rect{0, 0, 10, 10}, 1, true, {}, {}},
+        {"mystery_mc", "", 0, 0, Rect{0, 0, 10, 10}, 1, true, {}, {}},
+        {"riddle_mc", "animation_mc", 0, 0, Rect{0, 0, 10, 10}, 1, true, {}, {}},
+    };
+    const Stage stage(layout);
+    try {
+        const art::LookTable looks(stage);
+        FAIL() << "an unknown clip was given a look";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(),
+                     "the art has no look for the clips mystery_mc, animation_mc/riddle_mc");
+    }
+    StageRenderer renderer;
+    EXPECT_THROW(renderImage(renderer, stage, 36, 64), std::logic_error)
+        << "the renderer draws nothing silently for an unknown clip";
 }
 
 TEST(Font, AMissingFontIsOneClearError) {

@@ -107,6 +107,12 @@ StageRenderer::StageRenderer() {
     requireGameFont();
 }
 
+void StageRenderer::useLooksOf(const Stage& stage) {
+    if (looks_ && looksFor_ == &stage && looks_->size() == stage.clipCount()) return;
+    looks_.emplace(stage);
+    looksFor_ = &stage;
+}
+
 void StageRenderer::render(cairo_t* cr, const Stage& stage, const View& view) {
     cairo_save(cr);
     cairo_translate(cr, view.x, view.y);
@@ -156,6 +162,7 @@ void StageRenderer::drawStage(cairo_t* cr, const Stage& stage, double scale, boo
     axisAligned_ = m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0;
 
     paints_.clear();
+    useLooksOf(stage);
     for (ClipId child : stage.children(stage.root())) listClip(stage, child, m);
     // What lies under a screen is never seen: it is neither drawn nor kept up to date.
     for (std::size_t k = paints_.size(); k-- > 0;) {
@@ -379,7 +386,8 @@ void StageRenderer::listClip(const Stage& stage, ClipId id, const cairo_matrix_t
     if (turn != 0) cairo_matrix_rotate(&m, turn * kRad);
 
     const art::ClipView view = viewOf(stage, id);
-    const art::Look look = art::lookOf(view);
+    const art::LookRule& rule = (*looks_)[id];
+    const art::Look look = art::lookOf(rule, view);
     for (int k = 0; k < look.count; ++k) {
         const art::Layer& layer = look.layers[static_cast<std::size_t>(k)];
         cairo_matrix_t lm = m;
@@ -398,7 +406,7 @@ void StageRenderer::listClip(const Stage& stage, ClipId id, const cairo_matrix_t
         if (!look.cacheable && image) {
             content.add(static_cast<std::uint64_t>(layer.picture));
             content.add(static_cast<std::uint64_t>(layer.variant)).add(layer.extent);
-            content.add(view.name).add(view.parent).add(view.text).add(view.box);
+            content.add(rule.key).add(view.text).add(view.box);
             content.add(static_cast<std::uint64_t>(view.frame));
             content.add(static_cast<std::uint64_t>(view.frames));
             content.add(static_cast<std::uint64_t>(view.parentFrame)).add(view.rotation);
@@ -427,7 +435,7 @@ void StageRenderer::listClip(const Stage& stage, ClipId id, const cairo_matrix_t
             p.view = view;
             sig.add(std::uint64_t{2}).add(static_cast<std::uint64_t>(layer.picture));
             sig.add(static_cast<std::uint64_t>(layer.variant)).add(layer.extent);
-            sig.add(view.name).add(view.parent).add(view.text).add(view.box);
+            sig.add(rule.key).add(view.text).add(view.box);
             sig.add(static_cast<std::uint64_t>(view.frame))
                 .add(static_cast<std::uint64_t>(view.frames));
             sig.add(static_cast<std::uint64_t>(view.parentFrame)).add(view.rotation);
@@ -519,9 +527,9 @@ StageRenderer::Image StageRenderer::drawImage(const art::Layer& layer,
 Surface renderImage(StageRenderer& renderer, const Stage& stage, int width, int height) {
     Surface image(
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 1), std::max(height, 1)));
-    cairo_t* cr = cairo_create(image.get());
-    renderer.render(cr, stage, letterbox(width, height));
-    cairo_destroy(cr);
+    const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(image.get()),
+                                                                &cairo_destroy);
+    renderer.render(cr.get(), stage, letterbox(width, height));
     cairo_surface_flush(image.get());
     return image;
 }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -94,6 +95,8 @@ class StageRenderer {
 
     // With `bars`, the letterbox's bars around the stage are painted too.
     void drawStage(cairo_t* cr, const Stage& stage, double scale, bool bars, bool over);
+    // Resolves every clip's look once for the stage; an unknown clip throws std::logic_error.
+    void useLooksOf(const Stage& stage);
     void listClip(const Stage& stage, ClipId id, const cairo_matrix_t& parent);
     bool offTarget(const cairo_matrix_t& m, const Rect& extent) const;
     // Whether the area, placed by `m`, covers the stage's whole area on the target.
@@ -112,6 +115,8 @@ class StageRenderer {
     cairo_region_t* changedRegion() const;
     void repaint(cairo_t* target, cairo_region_t* region);
 
+    std::optional<art::LookTable> looks_;
+    const Stage* looksFor_ = nullptr;
     std::unordered_map<Key, Image, KeyHash> cache_;
     double scale_ = 0;
     Rect target_;     // the stage's area on the target, in whole device pixels
