@@ -25,6 +25,7 @@ Autoplay::Autoplay(GameRoot& game, LevelRange range, Report report, Pace pace)
       range_(range),
       report_(std::move(report)),
       pace_(pace),
+      hand_(game),
       deadline_(game.stage.clock().nowMs() + pace.timeoutMs),
       level_(range.first) {
     if (range.first < 1 || range.last > kLevelCount || range.first > range.last) {
@@ -37,25 +38,8 @@ double Autoplay::now() const {
     return g_.stage.clock().nowMs();
 }
 
-Point Autoplay::centre(ClipId clip) const {
-    return g_.stage.bounds(clip).centre();
-}
-
-// What a player can press: the clip is shown and nothing in front of it takes the press.
-bool Autoplay::clickable(ClipId clip) const {
-    if (!g_.stage.shown(clip)) return false;
-    const Point c = centre(clip);
-    for (ClipId hit = g_.stage.hitTest(c.x, c.y); hit != kNoClip; hit = g_.stage.parent(hit)) {
-        if (hit == clip) return true;
-        if (hit == g_.stage.root()) break;
-    }
-    return false;
-}
-
 void Autoplay::click(ClipId clip) {
-    const Point c = centre(clip);
-    g_.stage.pointerDown(c.x, c.y);
-    g_.stage.pointerUp(c.x, c.y);
+    hand_.click(clip);
     due_ = now() + pace_.afterClickMs;
 }
 
@@ -82,7 +66,7 @@ Autoplay::State Autoplay::poll() {
     if (now() < due_) return state_;
     switch (phase_) {
         case Phase::MainMenu:
-            if (clickable(g_.clips.mainMenu.play_btn)) {
+            if (hand_.clickable(g_.clips.mainMenu.play_btn)) {
                 click(g_.clips.mainMenu.play_btn);
                 enter(Phase::LevelSelect, "the level select");
             }
@@ -115,7 +99,7 @@ bool Autoplay::storyStep() {
     if (!g_.stage.shown(g_.clips.story_mc)) return false;
     for (int page = 1; page < static_cast<int>(g_.clips.storyPage.size()); ++page) {
         const ClipId button = g_.clips.storyPage[page];
-        if (clickable(button)) {
+        if (hand_.clickable(button)) {
             click(button);
             // Each page is a new screen: the wait for the next one starts afresh.
             deadline_ = now() + pace_.timeoutMs;
@@ -134,15 +118,15 @@ void Autoplay::levelSelect() {
     }
     const double pageX = -kPageWidth * ((level_ - 1) / kLevelsPerPage);
     if (g_.levelX > pageX) {
-        if (clickable(g_.clips.go.next_btn)) click(g_.clips.go.next_btn);
+        if (hand_.clickable(g_.clips.go.next_btn)) click(g_.clips.go.next_btn);
         return;
     }
     if (g_.levelX < pageX) {
-        if (clickable(g_.clips.go.back_btn)) click(g_.clips.go.back_btn);
+        if (hand_.clickable(g_.clips.go.back_btn)) click(g_.clips.go.back_btn);
         return;
     }
     const ClipId button = g_.clips.go.level[level_];
-    if (!g_.stage.tweening(g_.clips.go.levels_mc) && clickable(button)) {
+    if (!g_.stage.tweening(g_.clips.go.levels_mc) && hand_.clickable(button)) {
         click(button);
         enter(Phase::Board, "the board");
     }
@@ -185,10 +169,10 @@ void Autoplay::board() {
         return;
     }
     const ClipId clip = g_.clips.piece[piece];
-    if (g_.stage.tweening(clip) || !clickable(clip)) return;
-    from_ = centre(clip);
-    to_ = centre(g_.clips.cell[d.to]);
-    g_.stage.pointerDown(from_.x, from_.y);
+    if (g_.stage.tweening(clip) || !hand_.clickable(clip)) return;
+    from_ = hand_.centre(clip);
+    to_ = hand_.centre(g_.clips.cell[d.to]);
+    hand_.pressAt(from_);
     step_ = 0;
     phase_ = Phase::Drag;
     due_ = now() + pace_.dragStepMs;
@@ -198,13 +182,13 @@ void Autoplay::board() {
 void Autoplay::drag() {
     ++step_;
     const double t = static_cast<double>(step_) / pace_.dragSteps;
-    const Point at{from_.x + (to_.x - from_.x) * t, from_.y + (to_.y - from_.y) * t};
-    g_.stage.pointerMove(at.x, at.y);
+    const Point at = Gestures::along(from_, to_, t);
+    hand_.pointerTo(at);
     if (step_ < pace_.dragSteps) {
         due_ = now() + pace_.dragStepMs;
         return;
     }
-    g_.stage.pointerUp(at.x, at.y);
+    hand_.releaseAt(at);
     ++next_;
     landing_ = true;
     phase_ = Phase::Board;
@@ -253,7 +237,7 @@ void Autoplay::nextLevel() {
              std::to_string(g_.hearts()) + " in this progress");
         return;
     }
-    if (!clickable(g_.clips.score.nextLevel_btn)) return;
+    if (!hand_.clickable(g_.clips.score.nextLevel_btn)) return;
     click(g_.clips.score.nextLevel_btn);
     ++level_;
     lineReady_ = false;

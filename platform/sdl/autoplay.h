@@ -13,9 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "game/game_root.h"
 #include "core/levels/progress.h"
 #include "core/levels/solver.h"
+#include "game/game_root.h"
+#include "game/gestures.h"
 
 namespace gt::desktop {
 
@@ -56,8 +57,6 @@ class Autoplay {
     enum class Phase { MainMenu, LevelSelect, Board, Drag, Score, Ending, NextLevel };
 
     double now() const;
-    bool clickable(ClipId clip) const;
-    Point centre(ClipId clip) const;
     void click(ClipId clip);
     void enter(Phase phase, std::string awaited);
     void fail(std::string why);
@@ -75,6 +74,7 @@ class Autoplay {
     LevelRange range_;
     Report report_;
     Pace pace_;
+    Gestures hand_;
 
     State state_ = State::Running;
     std::string error_;

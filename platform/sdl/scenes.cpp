@@ -13,6 +13,7 @@
 #include "content/level_tables.h"
 #include "content/timeline.h"
 #include "core/levels/solver.h"
+#include "game/gestures.h"
 #include "services/memory_store.h"
 
 namespace gt::desktop {
@@ -50,9 +51,8 @@ Progress wonBefore(int level, int hearts = 3) {
 
 class Driver {
   public:
-    explicit Driver(GameRoot& game) : g(game) {}
+    explicit Driver(GameRoot& game) : g(game), hand(game) {}
 
-    Point centre(ClipId clip) const { return g.stage.bounds(clip).centre(); }
     void frames(int n) { g.stage.advanceFrames(n); }
     void settle() { frames(40); }
     void until(const std::function<bool()>& done, int limit, const std::string& what) {
@@ -61,24 +61,14 @@ class Driver {
     }
     void click(ClipId clip, const std::string& what) {
         if (!g.stage.shown(clip)) throw Missing(what + " is not on the screen");
-        const Point c = centre(clip);
-        g.stage.pointerDown(c.x, c.y);
-        g.stage.pointerUp(c.x, c.y);
+        hand.click(clip);
     }
-    // Picks up the piece in `from` and carries it `part` of the way to `to` in finger-like
-    // steps; a whole way lets it go there.
+    // Picks up the piece in `from` and carries it `part` of the way to `to`; a whole way lets
+    // it go there.
     void drag(const Drop& d, double part = 1) {
-        const PieceId p = g.board.contentCell[d.from];
-        if (p == kNoPiece) throw Missing("no piece stands in cell " + std::to_string(d.from));
-        const Point from = centre(g.clips.piece[p]);
-        const Point to = centre(g.clips.cell[d.to]);
-        g.stage.pointerDown(from.x, from.y);
-        constexpr int kSteps = 8;
-        for (int k = 1; k <= kSteps; ++k) {
-            const double t = part * k / kSteps;
-            g.stage.pointerMove(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+        if (!hand.drag(d.from, d.to, part)) {
+            throw Missing("no piece stands in cell " + std::to_string(d.from));
         }
-        if (part >= 1) g.stage.pointerUp(to.x, to.y);
     }
     void play(const std::vector<Drop>& line) {
         for (const Drop& d : line) {
@@ -169,6 +159,7 @@ class Driver {
     }
 
     GameRoot& g;
+    Gestures hand;
 };
 
 std::optional<int> numberAfter(std::string_view name, std::string_view prefix) {

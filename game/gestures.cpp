@@ -1,0 +1,43 @@
+#include "game/gestures.h"
+
+namespace gt {
+
+bool Gestures::clickable(ClipId clip) const {
+    if (!g_.stage.shown(clip)) return false;
+    const Point c = centre(clip);
+    for (ClipId hit = g_.stage.hitTest(c.x, c.y); hit != kNoClip; hit = g_.stage.parent(hit)) {
+        if (hit == clip) return true;
+        if (hit == g_.stage.root()) break;
+    }
+    return false;
+}
+
+void Gestures::moveTo(Point to, int steps) {
+    const Point from = g_.stage.pointer();
+    for (int k = 1; k <= steps; ++k) pointerTo(along(from, to, static_cast<double>(k) / steps));
+}
+
+void Gestures::click(ClipId clip) {
+    const Point c = centre(clip);
+    pressAt(c);
+    releaseAt(c);
+}
+
+bool Gestures::drag(int from, int to, double part, int steps) {
+    const PieceId p = g_.board.contentCell[from];
+    if (p == kNoPiece) return false;
+    const Point a = centre(g_.clips.piece[p]);
+    const Point b = centre(g_.clips.cell[to]);
+    pressAt(a);
+    for (int k = 1; k <= steps; ++k) pointerTo(along(a, b, part * k / steps));
+    if (part >= 1) releaseAt(b);
+    return true;
+}
+
+void Gestures::drop(PieceId piece, int cell, int steps) {
+    press(g_.clips.piece[piece]);
+    moveTo(centre(g_.clips.cell[cell]), steps);
+    release();
+}
+
+}  // namespace gt

@@ -1,0 +1,44 @@
+#pragma once
+// What a player's finger does on the stage: presses, drags and releases at the clips' real
+// positions, through the stage's own input path. The one driver of gestures for the tests, the
+// screenshot scenes and the game playing itself.
+
+#include "core/runtime/stage.h"
+#include "game/game_root.h"
+
+namespace gt {
+
+class Gestures {
+  public:
+    explicit Gestures(GameRoot& game) : g_(game) {}
+
+    Point centre(ClipId clip) const { return g_.stage.bounds(clip).centre(); }
+    // What a player can press: the clip is shown and nothing in front of it takes the press.
+    bool clickable(ClipId clip) const;
+
+    void pressAt(Point p) { g_.stage.pointerDown(p.x, p.y); }
+    void press(ClipId clip) { pressAt(centre(clip)); }
+    void pointerTo(Point p) { g_.stage.pointerMove(p.x, p.y); }
+    // `t` of the way from `from` to `to`: where a finger is on its way.
+    static Point along(Point from, Point to, double t) {
+        return {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
+    }
+    // The pointer moves there from where it is in even steps, as a finger does.
+    void moveTo(Point to, int steps = 6);
+    void releaseAt(Point p) { g_.stage.pointerUp(p.x, p.y); }
+    void release() { releaseAt(g_.stage.pointer()); }
+    // A press and a release on the clip's centre.
+    void click(ClipId clip);
+
+    // Picks up the piece that stands in cell `from` and carries it `part` of the way to cell
+    // `to` in `steps` finger-like steps; the whole way lets it go there. False, doing nothing,
+    // when no piece stands in `from`.
+    bool drag(int from, int to, double part = 1, int steps = 8);
+    // Picks up the piece and lets it go over the cell.
+    void drop(PieceId piece, int cell, int steps = 6);
+
+  private:
+    GameRoot& g_;
+};
+
+}  // namespace gt
