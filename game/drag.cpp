@@ -45,10 +45,10 @@ void GameRoot::pieceDown(PieceId p) {
     stage.bringToFront(clip);
     // A held piece stands still, both its gears with it.
     board.pieces[p].rotate = 0;
-    thisMovie = p;
-    currentCell = board.pieces[p].i;
-    xPos = stage.x(clip);
-    yPos = stage.y(clip);
+    drag.thisMovie = p;
+    drag.currentCell = board.pieces[p].i;
+    drag.xPos = stage.x(clip);
+    drag.yPos = stage.y(clip);
     stage.startDrag(clip);
     addEvents();
 }
@@ -64,8 +64,8 @@ void GameRoot::removeEvents() {
 }
 
 void GameRoot::mouse_move() {
-    if (thisMovie == kNoPiece) return;
-    const int lit = cellUnder(stage, clips, thisMovie);
+    if (drag.thisMovie == kNoPiece) return;
+    const int lit = cellUnder(stage, clips, drag.thisMovie);
     for (int cell : kPlayableCells) stage.gotoAndStop(clips.cell[cell], cell == lit ? 2 : 1);
 }
 
@@ -77,33 +77,33 @@ void GameRoot::listenForDrops() {
 void GameRoot::mouse_up() {
     removeEvents();
     board.jammed = false;
-    greenSmall_mcrotate = 0;
-    if (thisMovie != kNoPiece) {
-        const PieceId p = thisMovie;
+    level.greenSmall_mcrotate = 0;
+    if (drag.thisMovie != kNoPiece) {
+        const PieceId p = drag.thisMovie;
         const ClipId clip = clips.piece[p];
         const int target = cellUnder(stage, clips, p);
         if (target != 0 && isEmpty(target)) {
             board.contentCell[target] = p;
             board.pieces[p].i = target;
-            board.contentCell[currentCell] = kNoPiece;
-            ++moves;
+            board.contentCell[drag.currentCell] = kNoPiece;
+            ++level.moves;
             const ClipId cell = clips.cell[target];
             stage.tween(clip, stage.x(cell), stage.y(cell), 0.2, Ease::ElasticOut);
         } else {
             // An occupied first cell (its own included) or no cell at all: back where it was.
-            stage.tween(clip, xPos, yPos, 0.2, Ease::ElasticOut);
+            stage.tween(clip, drag.xPos, drag.yPos, 0.2, Ease::ElasticOut);
         }
         checkGame();
         // A piece the walk reached counts as turning, even in a jammed train.
         playEffect(board.pieces[p].rotate == 0 ? clips.cogSoundNo_mc : clips.cogSound_mc);
         stage.stopDrag();
     }
-    thisMovie = kNoPiece;
+    drag.thisMovie = kNoPiece;
     checkGame();
     showMovesLeft();
-    if (moves == *two) {
+    if (level.moves == *level.two) {
         stage.gotoAndStop(clips.thermo_mc, 2);
-    } else if (moves == one) {
+    } else if (level.moves == level.one) {
         stage.gotoAndStop(clips.thermo_mc, 3);
     }
     stage.after(50, [this] { checkMoves(); });

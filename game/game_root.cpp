@@ -99,7 +99,7 @@ void GameRoot::clearGrid_001() {
 // from them, so placing a piece is moving its clip and noting its cell. A hint glides the
 // pieces there, and the board is evaluated before they arrive.
 void GameRoot::placeLayout(bool glide) {
-    if (levelNumber > 1) {
+    if (level.levelNumber > 1) {
         refreshAd();
         showSmartBanner();
     }
@@ -126,7 +126,7 @@ void GameRoot::putContent_001() {
 
 void GameRoot::checkGame() {
     // Before the first level start there is no par; an overdrawn budget keeps the last result.
-    if (!two || movesLeft(*two, eps, moves) < 0) return;
+    if (!level.two || movesLeft(*level.two, level.eps, level.moves) < 0) return;
     ++evaluations;
     const WalkResult walk = evaluateBoard(board);
     for (int k = 0; k < walk.wins; ++k) stage.after(10, [this] { checkWin(); });
@@ -142,7 +142,7 @@ void GameRoot::unregisterUpdate() {
 }
 
 void GameRoot::playEffect(ClipId effect) {
-    if (!effectMute) stage.gotoAndPlay(effect, timeline::kEffectSounds);
+    if (!audio.effectMute) stage.gotoAndPlay(effect, timeline::kEffectSounds);
 }
 
 }  // namespace gt

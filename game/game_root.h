@@ -42,6 +42,36 @@ std::string_view levelEntry(int level);
 std::string_view pieceDown(PieceId piece);
 }  // namespace handlers
 
+// The level being played: its number, par and threshold, the attempt's moves, and the state of
+// its outcome.
+struct LevelInPlay {
+    int levelNumber = 1;
+    std::optional<int> two;  // the level's par; no value until the first level start
+    int one = 20;            // the rating's threshold
+    int eps = 2;             // moves the budget allows beyond the par
+    int moves = 0;
+    bool orient = true;              // the drive direction; false reverses it
+    double greenSmall_mcrotate = 0;  // the output gear's direction once decided, else 0
+    double greenSmall_mcshift = 0;   // and its tooth phase
+    double faster3 = 0;              // three times the drive gear's angle, for the small gears
+    bool restart = false;            // the level starts again: its story does not replay
+    bool hintsUsed = false;          // this attempt took its hint
+};
+
+// The piece being dragged and where it was picked up.
+struct DragState {
+    PieceId thisMovie = kNoPiece;
+    int currentCell = 0;
+    double xPos = 0, yPos = 0;
+};
+
+struct AudioState {
+    bool effectMute = false;
+    bool musicMute = false;
+    bool isMute = false;        // the music was off when the last advert screen came up
+    Channel soundChannel = -1;  // the music's channel; -1 before it first plays
+};
+
 class GameRoot {
   public:
     // A service left out is one the platform does not have; without a store the progress lives
@@ -55,33 +85,18 @@ class GameRoot {
     Clips clips;
 
     // --- game state ---------------------------------------------------------------------
-    int levelNumber = 1;
-    std::optional<int> two;  // the level's par; no value until the first level start
-    int one = 20;
-    int eps = 2;
-    int moves = 0;
-    bool orient = true;
-    GearBoard board;  // cells, pieces' gear fields and `jammed`
-    double greenSmall_mcrotate = 0;
-    double greenSmall_mcshift = 0;
-    double faster3 = 0;
-    bool effectMute = false;
-    bool musicMute = false;
-    double levelX = 0;
-    bool restart = false;
-    bool hintsUsed = false;
-    PieceId thisMovie = kNoPiece;  // the piece being dragged
-    int currentCell = 0;
-    double xPos = 0, yPos = 0;
-    bool isMute = false;        // the music was off when the last advert screen came up
-    Channel soundChannel = -1;  // the music's channel; -1 before it first plays
+    LevelInPlay level;  // the level being played and its attempt
+    GearBoard board;    // cells, pieces' gear fields and `jammed`
+    DragState drag;     // the piece held by the pointer
+    AudioState audio;   // the mute switches and the music's channel
+    double levelX = 0;  // the level select's strip, 0 on the first page
 
     // --- progress -------------------------------------------------------------------------
     Progress savegame = firstRunProgress();  // the store's data in memory
     void openStore();
     void writeStore();
     int hearts() const { return heartsTotal(savegame); }
-    int& status(int level) { return savegame.stats[level]; }
+    int& status(int n) { return savegame.stats[n]; }
 
     bool isEmpty(int cell) const { return board.isEmpty(cell); }
     std::string_view contentCell(int cell) const;  // the piece's name, "" for none
@@ -115,7 +130,7 @@ class GameRoot {
     void callLevel(int n);   // the level entries callLevel01, callLevel2 ... callLevel54
     void unlockLevel();
     void putMin();
-    void unlock(int level);
+    void unlock(int n);
     void levelStatus();
     void addListeners();
     void removeListeners();

@@ -13,12 +13,12 @@ void GameRoot::levelStart(int n) {
     char view[16];
     std::snprintf(view, sizeof view, "Level %03d", n);
     trackScreenView(view);
-    hintsUsed = false;
+    level.hintsUsed = false;
     if (n == 1) stage.gotoAndPlay(clips.hint01_mc, 2);
     if (n == 2) stage.gotoAndPlay(clips.hint02_mc, 2);
     if (n == 18) stage.gotoAndPlay(clips.hint18_mc, 2);
     if (n == 1 || n == kFinaleLevel) {
-        if (!restart) {
+        if (!level.restart) {
             stage.gotoAndPlay(clips.story_mc,
                               n == 1 ? timeline::kStoryOpening : timeline::kStoryFinale);
         }
@@ -29,17 +29,17 @@ void GameRoot::levelStart(int n) {
     stage.gotoAndStop(clips.female_mc, 1);
     board.jammed = false;
     listenForDrops();
-    greenSmall_mcrotate = 0;
-    levelNumber = n;
+    level.greenSmall_mcrotate = 0;
+    level.levelNumber = n;
     stage.setText(clips.level_txt, std::to_string(n));
-    orient = layout.orient;
-    stage.gotoAndStop(clips.arrows_mc, orient ? 2 : 1);
+    level.orient = layout.orient;
+    stage.gotoAndStop(clips.arrows_mc, level.orient ? 2 : 1);
     clearGrid();
     for (int cell : kPlayableCells) board.contentCell[cell] = layout.cell[cell];
     putContent();
-    two = layout.two;
-    one = layout.two + layout.thresholdOffset;
-    moves = 0;
+    level.two = layout.two;
+    level.one = layout.two + layout.thresholdOffset;
+    level.moves = 0;
     showMovesLeft();
     stage.gotoAndStop(clips.thermo_mc, 1);
     stage.setX(clips.go.clip, timeline::kLevelSelectInPlayX);
@@ -48,11 +48,11 @@ void GameRoot::levelStart(int n) {
 
 void GameRoot::callLevel(int n) {
     // The story of the first and last levels always plays when they are chosen here.
-    if (n == 1 || n == kFinaleLevel) restart = false;
+    if (n == 1 || n == kFinaleLevel) level.restart = false;
     levelStart(n);
     registerUpdate();
     stage.unlisten(Event::Swipe, stage.root(), handlers::onSwipe);
-    if (n == 1) greenSmall_mcrotate = 0;
+    if (n == 1) level.greenSmall_mcrotate = 0;
     blackFade();
 }
 

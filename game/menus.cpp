@@ -80,7 +80,7 @@ void GameRoot::handleDeactivate() {
 // Back switches the music off and leaves the key to the system.
 void GameRoot::handleKeys(int key) {
     if (key != kBackKey) return;
-    musicMute = true;
+    audio.musicMute = true;
     stage.gotoAndStop(clips.options.music_mc, 2);
     stopMusic();
 }

@@ -7,14 +7,14 @@ namespace gt {
 void GameRoot::startMusic() {
     if (!services_.sound) return;
     services_.sound->setGlobalVolume(0.5);
-    soundChannel = services_.sound->play("MainSound");
-    services_.sound->onComplete(soundChannel, [this] { loopMainSound(); });
+    audio.soundChannel = services_.sound->play("MainSound");
+    services_.sound->onComplete(audio.soundChannel, [this] { loopMainSound(); });
 }
 
 void GameRoot::stopMusic() {
-    if (!services_.sound || soundChannel < 0) return;
-    services_.sound->stop(soundChannel);
-    services_.sound->onComplete(soundChannel, {});
+    if (!services_.sound || audio.soundChannel < 0) return;
+    services_.sound->stop(audio.soundChannel);
+    services_.sound->onComplete(audio.soundChannel, {});
 }
 
 void GameRoot::loopMainSound() {
@@ -22,23 +22,23 @@ void GameRoot::loopMainSound() {
 }
 
 void GameRoot::musicOff() {
-    musicMute = true;
+    audio.musicMute = true;
     stage.gotoAndStop(clips.options.music_mc, 2);
     stopMusic();
 }
 
 void GameRoot::musicOn() {
-    musicMute = false;
+    audio.musicMute = false;
     stage.gotoAndStop(clips.options.music_mc, 1);
     startMusic();
 }
 
 void GameRoot::onSplash() {
-    if (!musicMute) startMusic();
+    if (!audio.musicMute) startMusic();
 }
 
 void GameRoot::muteAllFrame() {
-    stage.gotoAndStop(clips.muteAll_mc, effectMute && musicMute ? 2 : 1);
+    stage.gotoAndStop(clips.muteAll_mc, audio.effectMute && audio.musicMute ? 2 : 1);
 }
 
 void GameRoot::optionsClicked() {
@@ -63,24 +63,24 @@ void GameRoot::optionsBackClicked() {
 }
 
 void GameRoot::optionsMusicClicked() {
-    musicMute ? musicOn() : musicOff();
+    audio.musicMute ? musicOn() : musicOff();
     clickSound();
     muteAllFrame();
 }
 
 void GameRoot::optionsSoundClicked() {
-    effectMute = !effectMute;
-    stage.gotoAndStop(clips.options.sound_mc, effectMute ? 2 : 1);
+    audio.effectMute = !audio.effectMute;
+    stage.gotoAndStop(clips.options.sound_mc, audio.effectMute ? 2 : 1);
     clickSound();  // heard only when the effects have just come on
     muteAllFrame();
 }
 
 // Looks at the music alone: it decides whether everything goes on or off.
 void GameRoot::muteAllClicked() {
-    const bool on = musicMute;
+    const bool on = audio.musicMute;
     on ? musicOn() : musicOff();
     stage.gotoAndStop(clips.muteAll_mc, on ? 1 : 2);
-    effectMute = !on;
+    audio.effectMute = !on;
     stage.gotoAndStop(clips.options.sound_mc, on ? 1 : 2);
     clickSound();
 }
@@ -109,12 +109,12 @@ void GameRoot::noClicked() {
 
 // An advert covering the screen pauses the music; its dismissal resumes what was playing.
 void GameRoot::onScreenPresented() {
-    isMute = musicMute;
-    if (!isMute) musicOff();
+    audio.isMute = audio.musicMute;
+    if (!audio.isMute) musicOff();
 }
 
 void GameRoot::onScreenDismissed() {
-    if (!isMute) musicOn();
+    if (!audio.isMute) musicOn();
 }
 
 }  // namespace gt

@@ -9,12 +9,12 @@ void GameRoot::checkWin() {
     const Outcome out = outputGear(board);  // nothing when jammed or cell 2 does not drive it
     if (!out.decided()) return;
 
-    if (out.won(orient)) {
+    if (out.won(level.orient)) {
         stage.unlisten(Event::Release, stage.root(), handlers::mouse_up);
         stage.setPosition(clips.block_mc, 0, 0);
         // Which of the two ends on top depends on the winning tile and drive direction.
         const int kind = board.kindIn(2);
-        const bool blockOnTop = orient && (kind == DR || kind == BIG);
+        const bool blockOnTop = level.orient && (kind == DR || kind == BIG);
         if (blockOnTop) {
             stage.bringToFront(clips.end_mc);
             stage.bringToFront(clips.block_mc);
@@ -38,8 +38,8 @@ void GameRoot::checkWin() {
         stage.gotoAndPlay(clips.rope_mc, timeline::kRopeLoss);
         stage.gotoAndPlay(clips.animation_mc, timeline::kSceneLoss);
     }
-    greenSmall_mcrotate = out.rotate;
-    greenSmall_mcshift = out.shift;
+    level.greenSmall_mcrotate = out.rotate;
+    level.greenSmall_mcshift = out.shift;
 }
 
 }  // namespace gt

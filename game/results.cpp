@@ -13,7 +13,7 @@ constexpr double kNextLevelX = 412, kRestartX = 228, kLastRestartX = 320;
 
 void GameRoot::levelSelectClicked() {
     stage.setX(clips.minHearts.clip, timeline::kPanelParkedX);
-    if (levelNumber == kFinaleLevel) {
+    if (level.levelNumber == kFinaleLevel) {
         stage.setX(clips.score.nextLevel_btn, kNextLevelX);
         stage.setX(clips.score.restartLevel_btn, kRestartX);
         stage.gotoAndStop(clips.score.congrats_mc, 1);
@@ -35,9 +35,9 @@ void GameRoot::jumpToLevels() {
     stage.setX(clips.block_mc, timeline::kParkedX);
     stage.bringToFront(clips.score.clip);
     stage.setPosition(clips.score.clip, 0, timeline::kAlignY);
-    stage.setText(clips.score.level_txt, std::to_string(levelNumber));
-    stage.setText(clips.score.moves_txt, std::to_string(moves));
-    switch (rating(moves, *two, one)) {
+    stage.setText(clips.score.level_txt, std::to_string(level.levelNumber));
+    stage.setText(clips.score.moves_txt, std::to_string(level.moves));
+    switch (rating(level.moves, *level.two, level.one)) {
         case 3:
             stage.gotoAndStop(clips.score.thermo_mc, 1);
             stage.gotoAndStop(clips.score.rate_mc, 3);
@@ -57,8 +57,8 @@ void GameRoot::jumpToLevels() {
     onClick(clips.score.restartLevel_btn, handlers::restartLevelClicked,
             &GameRoot::restartLevelClicked);
     unregisterUpdate();
-    restart = false;
-    if (levelNumber == kFinaleLevel) {
+    level.restart = false;
+    if (level.levelNumber == kFinaleLevel) {
         stage.gotoAndPlay(clips.story_mc, timeline::kStoryEnding);
         stage.bringToFront(clips.story_mc);
         stage.setX(clips.score.nextLevel_btn, timeline::kParkedX);
@@ -71,10 +71,10 @@ void GameRoot::jumpToLevels() {
         stage.setX(clips.score.restartLevel_btn, kRestartX);
         stage.gotoAndStop(clips.score.congrats_mc, 1);
     }
-    if (levelNumber == 1) {
+    if (level.levelNumber == 1) {
         refreshAd();
         showSmartBanner();
-    } else if (levelNumber % 3 != 0) {
+    } else if (level.levelNumber % 3 != 0) {
         refreshAd();
     } else {
         destroyAd();
@@ -83,12 +83,12 @@ void GameRoot::jumpToLevels() {
 }
 
 void GameRoot::nextLevelClicked() {
-    if (levelNumber >= kFinaleLevel) return;
-    levelStart(levelNumber + 1);
+    if (level.levelNumber >= kFinaleLevel) return;
+    levelStart(level.levelNumber + 1);
     showMovesLeft();
     stage.gotoAndStop(clips.thermo_mc, 1);
-    moves = 0;
-    greenSmall_mcrotate = 0;
+    level.moves = 0;
+    level.greenSmall_mcrotate = 0;
     stage.setX(clips.score.clip, timeline::kParkedX);
     blackFade();
     clickSound();
@@ -97,18 +97,18 @@ void GameRoot::nextLevelClicked() {
 }
 
 void GameRoot::restartSteps(bool clearBoard) {
-    restart = true;
+    level.restart = true;
     stage.setX(clips.block_mc, timeline::kParkedX);
     if (clearBoard) clearGrid();
-    levelStart(levelNumber);
+    levelStart(level.levelNumber);
     showMovesLeft();
     stage.gotoAndStop(clips.thermo_mc, 1);
-    moves = 0;
+    level.moves = 0;
     stage.gotoAndPlay(clips.animation_mc, timeline::kSceneRest);
     stage.gotoAndStop(clips.rope_mc, 1);
     stage.gotoAndStop(clips.female_mc, 1);
     board.jammed = false;
-    greenSmall_mcrotate = 0;
+    level.greenSmall_mcrotate = 0;
     stage.setX(clips.score.clip, timeline::kParkedX);
     whiteFade();
     clickSound();

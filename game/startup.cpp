@@ -10,23 +10,23 @@ void GameRoot::startUp() {
                                  [this] { onUrlMonitorStatusEvent(); });
     }
     setUpServices();
-    isMute = musicMute;
+    audio.isMute = audio.musicMute;
     openStore();
     board = GearBoard{};
-    thisMovie = kNoPiece;
-    yPos = 0;
-    currentCell = 0;
+    drag.thisMovie = kNoPiece;
+    drag.yPos = 0;
+    drag.currentCell = 0;
     board.jammed = false;
-    moves = 0;
-    one = 20;
-    effectMute = false;
-    musicMute = false;
-    eps = 2;
+    level.moves = 0;
+    level.one = 20;
+    audio.effectMute = false;
+    audio.musicMute = false;
+    level.eps = 2;
     show(clips.mainMenu.clip);
     stage.listen(Event::Tick, stage.root(), "timerHandler",
                  [this](const InputEvent&) { timerHandler(); });
     if (services_.device) services_.device->setRenderQuality("medium");
-    soundChannel = -1;
+    audio.soundChannel = -1;
     onClick(clips.mainMenu.play_btn, handlers::playClicked, &GameRoot::playClicked);
     onClick(clips.muteAll_mc, "muteAllClicked", &GameRoot::muteAllClicked);
     onClick(clips.mainMenu.options_btn, "optionsClicked", &GameRoot::optionsClicked);
@@ -37,10 +37,10 @@ void GameRoot::startUp() {
                  [](const InputEvent&) {});
     registerPressHandlers();
     onClick(clips.movesOut.restartLevel_btn, handlers::restartClicked, &GameRoot::restartClicked);
-    faster3 = 0;
-    orient = true;
-    greenSmall_mcrotate = 0;
-    greenSmall_mcshift = 0;
+    level.faster3 = 0;
+    level.orient = true;
+    level.greenSmall_mcrotate = 0;
+    level.greenSmall_mcshift = 0;
     onClick(clips.restart_btn, "menuClicked", &GameRoot::menuClicked);
     onClick(clips.subMenu.restartLevel_btn, handlers::restartClicked, &GameRoot::restartClicked);
     onClick(clips.menu_btn, "menuClicked", &GameRoot::menuClicked);
@@ -51,9 +51,9 @@ void GameRoot::startUp() {
     onClick(clips.minHearts.levelSelect_btn, handlers::levelSelectClicked,
             &GameRoot::levelSelectClicked);
     onClick(clips.score.menu_btn, handlers::levelSelectClicked, &GameRoot::levelSelectClicked);
-    restart = false;
+    level.restart = false;
     stage.setPosition(clips.go.clip, 0, timeline::kAlignY);
-    levelNumber = 1;
+    level.levelNumber = 1;
     stage.listen(Event::Click, clips.go.level[1], handlers::levelEntry(1),
                  [this](const InputEvent&) { callLevel(1); });
     levelStatus();
@@ -69,7 +69,7 @@ void GameRoot::startUp() {
     stage.listen(
         Event::Click, clips.purchase.clip, handlers::purchaseClosed,
         [this](const InputEvent&) { stage.setX(clips.purchase.clip, timeline::kPanelParkedX); });
-    hintsUsed = false;
+    level.hintsUsed = false;
     onClick(clips.hints_btn, handlers::hintsClicked, &GameRoot::hintsClicked);
 }
 

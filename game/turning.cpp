@@ -15,17 +15,17 @@ void GameRoot::update() {
     const ClipId drive = clips.redLarge_mc;
     double theta = stage.rotation(drive);
     if (!board.jammed) {
-        theta += orient ? 1 : -1;
+        theta += level.orient ? 1 : -1;
         stage.setRotation(drive, theta);
     }
-    faster3 = 3 * theta;
+    level.faster3 = 3 * theta;
 
     for (PieceId p : kTwoGearOrder) {
         const GearState& g = board.pieces[p];
         if (g.rotate == 0) continue;
         const double sense = g.rotate > 0 ? 1 : -1;
-        stage.setRotation(clips.firstGear[p], sense * faster3 + g.shift);
-        stage.setRotation(clips.secondGear[p], -sense * faster3 + g.shiftLeft);
+        stage.setRotation(clips.firstGear[p], sense * level.faster3 + g.shift);
+        stage.setRotation(clips.secondGear[p], -sense * level.faster3 + g.shiftLeft);
     }
     for (PieceId p : kBigGearOrder) {
         const GearState& g = board.pieces[p];
@@ -33,12 +33,14 @@ void GameRoot::update() {
         stage.setRotation(clips.firstGear[p], (g.rotate > 0 ? theta : -theta) + g.shift);
     }
 
-    if (greenSmall_mcrotate == 0) return;
+    if (level.greenSmall_mcrotate == 0) return;
     stage.setRotation(clips.greenSmall_mc,
-                      (greenSmall_mcrotate > 0 ? faster3 : -faster3) + greenSmall_mcshift);
+                      (level.greenSmall_mcrotate > 0 ? level.faster3 : -level.faster3) +
+                          level.greenSmall_mcshift);
 
     if (stage.currentFrame(clips.female_mc) == timeline::kCharacterLossLast) restartGame();
-    const bool winning = (greenSmall_mcrotate > 0) == orient && greenSmall_mcrotate != 0;
+    const bool winning =
+        (level.greenSmall_mcrotate > 0) == level.orient && level.greenSmall_mcrotate != 0;
     if (!winning) return;
     if (stage.currentFrame(clips.animation_mc) == timeline::kSceneScore) {
         unlockLevel();

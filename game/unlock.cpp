@@ -20,8 +20,8 @@ std::string_view levelEntry(int level) {
 }  // namespace handlers
 
 void GameRoot::unlockLevel() {
-    const int L = levelNumber;
-    status(L) = statusAfterWin(status(L), moves, *two, one);
+    const int L = level.levelNumber;
+    status(L) = statusAfterWin(status(L), level.moves, *level.two, level.one);
     writeStore();
 
     const Unlocking u = unlockingAfterWin(L, savegame);
@@ -44,9 +44,9 @@ void GameRoot::putMin() {
     showPanel(clips.minHearts.clip);
 }
 
-void GameRoot::unlock(int level) {
-    if (level < 1 || level >= kLevelCount) return;
-    if (status(level + 1) == 1) stage.gotoAndStop(clips.go.level[level + 1], 2);
+void GameRoot::unlock(int n) {
+    if (n < 1 || n >= kLevelCount) return;
+    if (status(n + 1) == kStatusLocked) stage.gotoAndStop(clips.go.level[n + 1], kStatusOpen);
 }
 
 void GameRoot::levelStatus() {

@@ -405,7 +405,7 @@ TEST_F(MixerSoundTest, TheGameStartsLoopsAndSwitchesOffTheMusic) {
     player.click(g.clips.options.music_mc);
     player.frames(2);
     sound->pump();
-    ASSERT_TRUE(g.musicMute);
+    ASSERT_TRUE(g.audio.musicMute);
     EXPECT_EQ(mixer.only("halt"), Strings{"halt tune"});
     EXPECT_EQ(mixer.loopVoice, kNoVoice);
     EXPECT_FALSE(mixer.only("start clickSound_mc").empty()) << "the buttons click";

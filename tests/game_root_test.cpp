@@ -18,7 +18,7 @@ using Strings = std::vector<std::string>;
 
 class Board : public ::testing::Test {
   protected:
-    Board() { g.two = 3; }
+    Board() { g.level.two = 3; }
     Rig rig;
     GameRoot& g = rig.g;
 
@@ -89,8 +89,8 @@ TEST_F(Board, AdvertHooksComeFirstAndOnlyAboveLevelOne) {
     for (const Case& c : cases) {
         Rig rr;
         GameRoot& r = rr.g;
-        r.two = 3;
-        r.levelNumber = c.level;
+        r.level.two = 3;
+        r.level.levelNumber = c.level;
         r.board.contentCell[7] = pieceByName("YL01_mc");
         c.glide ? r.putContent_001() : r.putContent();
         EXPECT_EQ(rr.ads(), c.hooks) << c.level;
@@ -125,14 +125,14 @@ TEST_F(Board, BudgetGuard) {
     ASSERT_EQ(eight.rotate, 1);
     const int before = g.evaluations;
 
-    g.moves = *g.two + g.eps;  // the last move of the budget is still evaluated
+    g.level.moves = *g.level.two + g.level.eps;  // the last move of the budget is still evaluated
     g.board.contentCell[7] = kNoPiece;
     g.checkGame();
     EXPECT_EQ(g.evaluations, before + 1);
     EXPECT_EQ(eight.rotate, 0);
 
     g.board.contentCell[7] = pieceByName("YL01_mc");
-    g.moves = *g.two + g.eps + 1;  // overdrawn: nothing is reset or recomputed
+    g.level.moves = *g.level.two + g.level.eps + 1;  // overdrawn: nothing is reset or recomputed
     g.checkGame();
     EXPECT_EQ(g.evaluations, before + 1);
     EXPECT_EQ(eight.rotate, 0);
@@ -166,7 +166,7 @@ TEST_F(Board, OutcomeCases) {
                      std::to_string(static_cast<int>(c.sender)));
         Rig rr;
         GameRoot& r = rr.g;
-        r.orient = c.orient;
+        r.level.orient = c.orient;
         const PieceId p = pieceByName(c.piece);
         r.board.contentCell[2] = p;
         GearState& s = r.piece(p);
@@ -183,8 +183,8 @@ TEST_F(Board, OutcomeCases) {
                        [](const InputEvent&) {});
         r.checkWin();
 
-        EXPECT_EQ(r.greenSmall_mcrotate, -c.sender);
-        EXPECT_EQ(r.greenSmall_mcshift, big ? 22.5 : 67.5);
+        EXPECT_EQ(r.level.greenSmall_mcrotate, -c.sender);
+        EXPECT_EQ(r.level.greenSmall_mcshift, big ? 22.5 : 67.5);
         EXPECT_FALSE(r.stage.listening(Event::Release, r.stage.root(), handlers::mouse_up));
         EXPECT_EQ(r.stage.x(r.clips.block_mc), 0);
         EXPECT_EQ(r.stage.y(r.clips.block_mc), 0);
@@ -228,7 +228,7 @@ TEST_F(Board, NoOutcomeWithoutADrivenGearTowardTheOutput) {
         r.stage.listen(Event::Release, r.stage.root(), handlers::mouse_up,
                        [](const InputEvent&) {});
         r.checkWin();
-        EXPECT_EQ(r.greenSmall_mcrotate, 0) << c.piece;
+        EXPECT_EQ(r.level.greenSmall_mcrotate, 0) << c.piece;
         EXPECT_TRUE(r.stage.listening(Event::Release, r.stage.root(), handlers::mouse_up));
         EXPECT_EQ(r.stage.currentFrame(r.clips.animation_mc), 1);
     }
@@ -239,8 +239,8 @@ TEST_F(Board, TheWalkSchedulesTheOutcomeTenMillisecondsLater) {
     for (bool orient : {true, false}) {
         Rig rr;
         GameRoot& r = rr.g;
-        r.two = 3;
-        r.orient = orient;
+        r.level.two = 3;
+        r.level.orient = orient;
         for (auto [name, cell] :
              {std::pair{"YL01_mc", 7}, {"YL02_mc", 4}, {"YL03_mc", 1}, {"YL04_mc", 2}}) {
             r.board.contentCell[cell] = pieceByName(name);
@@ -248,9 +248,9 @@ TEST_F(Board, TheWalkSchedulesTheOutcomeTenMillisecondsLater) {
         r.putContent();
         r.checkGame();  // a release evaluates twice: two runs of the same outcome
         r.stage.advanceMs(9);
-        EXPECT_EQ(r.greenSmall_mcrotate, 0);
+        EXPECT_EQ(r.level.greenSmall_mcrotate, 0);
         r.stage.advanceMs(1);
-        EXPECT_EQ(r.greenSmall_mcrotate, -1);
+        EXPECT_EQ(r.level.greenSmall_mcrotate, -1);
         EXPECT_EQ(r.stage.currentFrame(r.clips.animation_mc), orient ? 1451 : 1560);
         EXPECT_EQ(rr.ads(), (orient ? Strings{"refreshBanner", "refreshBanner"} : Strings{}));
     }
@@ -260,8 +260,8 @@ TEST_F(Board, MutedEffectsStaySilentAndNothingElseChanges) {
     for (bool win : {true, false}) {
         Rig rr;
         GameRoot& r = rr.g;
-        r.effectMute = true;
-        r.orient = win;
+        r.audio.effectMute = true;
+        r.level.orient = win;
         const PieceId p = pieceByName("YL01_mc");
         r.board.contentCell[2] = p;
         r.piece(p).rotate = -1;
@@ -282,7 +282,7 @@ TEST_F(Board, TurningFollowsTheDriveGear) {
     g.stage.advanceFrames(10);
     const double theta = angle(g.clips.redLarge_mc);
     EXPECT_EQ(theta, theta0 + 10);
-    EXPECT_EQ(g.faster3, 3 * theta);
+    EXPECT_EQ(g.level.faster3, 3 * theta);
     EXPECT_EQ(angle(g.clips.firstGear[pieceByName("YL01_mc")]), -theta + yl.shift);
     const PieceId dr = pieceByName("DR01_mc");
     EXPECT_EQ(angle(g.clips.firstGear[dr]), 0);
@@ -290,7 +290,7 @@ TEST_F(Board, TurningFollowsTheDriveGear) {
     EXPECT_EQ(angle(g.clips.greenSmall_mc), 0) << "no outcome, the output gear stands";
 
     // Reversed drive: the drive and a +1 big gear turn counter-clockwise.
-    g.orient = false;
+    g.level.orient = false;
     g.stage.advanceFrames(5);
     EXPECT_EQ(angle(g.clips.redLarge_mc), theta - 5);
 
@@ -298,7 +298,7 @@ TEST_F(Board, TurningFollowsTheDriveGear) {
     g.board.jammed = true;
     g.stage.advanceFrames(3);
     EXPECT_EQ(angle(g.clips.redLarge_mc), theta - 5);
-    EXPECT_EQ(g.faster3, 3 * (theta - 5));
+    EXPECT_EQ(g.level.faster3, 3 * (theta - 5));
 }
 
 TEST_F(Board, TwoGearTilesTurnBothGearsFromTheirFirstGearsSense) {
@@ -310,8 +310,8 @@ TEST_F(Board, TwoGearTilesTurnBothGearsFromTheirFirstGearsSense) {
     g.stage.advanceFrames(7);
     for (PieceId p : {dr, ul}) {
         const GearState& s = g.piece(p);
-        EXPECT_EQ(angle(g.clips.firstGear[p]), s.rotate * g.faster3 + s.shift) << p;
-        EXPECT_EQ(angle(g.clips.secondGear[p]), -s.rotate * g.faster3 + s.shiftLeft) << p;
+        EXPECT_EQ(angle(g.clips.firstGear[p]), s.rotate * g.level.faster3 + s.shift) << p;
+        EXPECT_EQ(angle(g.clips.secondGear[p]), -s.rotate * g.level.faster3 + s.shiftLeft) << p;
     }
     // Held (rotate 0): the gears keep their angles; driven again: they jump to the formula.
     g.piece(ul).rotate = 0;
@@ -320,11 +320,11 @@ TEST_F(Board, TwoGearTilesTurnBothGearsFromTheirFirstGearsSense) {
     EXPECT_EQ(angle(g.clips.firstGear[ul]), held);
     g.checkGame();
     g.stage.advanceFrames(1);
-    EXPECT_EQ(angle(g.clips.firstGear[ul]), g.faster3 + g.piece(ul).shift);
+    EXPECT_EQ(angle(g.clips.firstGear[ul]), g.level.faster3 + g.piece(ul).shift);
 }
 
 TEST_F(Board, WinningSequenceStopsTheGearsThenCompletesTheLevel) {
-    g.orient = false;
+    g.level.orient = false;
     place({"YL03_mc", "YL04_mc", "YL02_mc", ".", ".", "YL01_mc", ".", "."});
     g.registerUpdate();
     g.stage.advanceMs(10);
@@ -339,7 +339,7 @@ TEST_F(Board, WinningSequenceStopsTheGearsThenCompletesTheLevel) {
     EXPECT_EQ(angle(g.clips.redLarge_mc), before - 1);
     EXPECT_EQ(g.stage.currentFrame(g.clips.female_mc), 200) << "the character rests at 200";
 
-    g.moves = 2;  // par 3: a shortest win, three hearts
+    g.level.moves = 2;  // par 3: a shortest win, three hearts
     g.stage.advanceFrames(569 - 211 - 100 - 1);
     EXPECT_EQ(g.status(1), 2);
     EXPECT_NE(g.stage.x(g.clips.score.clip), 0);
@@ -361,8 +361,8 @@ TEST_F(Board, LosingSequenceRestartsAtTheCharactersLastFrame) {
     for (bool orient : {true, false}) {
         Rig rr;
         GameRoot& r = rr.g;
-        r.two = 3;
-        r.orient = orient;
+        r.level.two = 3;
+        r.level.orient = orient;
         // With the drive forward, big gears up the left and across the top lose; reversed, a DR
         // fed from cell 5 loses.
         const std::vector<std::pair<const char*, int>> layout =
@@ -382,11 +382,11 @@ TEST_F(Board, LosingSequenceRestartsAtTheCharactersLastFrame) {
         r.stage.advanceFrames(1);  // female_mc shows 303
         EXPECT_EQ(r.stage.currentFrame(r.clips.boom_mc), 2);
         r.stage.advanceFrames(40);
-        EXPECT_FALSE(r.restart);
+        EXPECT_FALSE(r.level.restart);
         r.stage.advanceFrames(1);  // 344: the level starts again
-        EXPECT_TRUE(r.restart);
+        EXPECT_TRUE(r.level.restart);
         EXPECT_EQ(rr.ads().back(), "trackScreenView Level 001");
-        EXPECT_EQ(r.greenSmall_mcrotate, 0);
+        EXPECT_EQ(r.level.greenSmall_mcrotate, 0);
         EXPECT_EQ(r.stage.currentFrame(r.clips.female_mc), 1);
     }
 }

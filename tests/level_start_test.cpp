@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "game/game_root.h"
 #include "content/level_tables.h"
-#include "services/memory_store.h"
 #include "core/levels/solver.h"
+#include "game/game_root.h"
+#include "services/memory_store.h"
 #include "tests/support/fake_world.h"
 #include "tests/support/player.h"
 
@@ -51,10 +51,10 @@ TEST_F(Levels, EveryLevelStartsFromItsRecord) {
                 EXPECT_EQ(g.stage.x(g.clips.piece[p]), -1000) << kPieces[p].name;
             }
         }
-        EXPECT_EQ(g.two, l.two);
-        EXPECT_EQ(g.one, l.two + (n == kLevelCount ? 1 : 2));
-        EXPECT_EQ(g.moves, 0);
-        EXPECT_EQ(g.orient, l.orient);
+        EXPECT_EQ(g.level.two, l.two);
+        EXPECT_EQ(g.level.one, l.two + (n == kLevelCount ? 1 : 2));
+        EXPECT_EQ(g.level.moves, 0);
+        EXPECT_EQ(g.level.orient, l.orient);
         EXPECT_EQ(frame(g.clips.arrows_mc), l.orient ? 2 : 1);
         EXPECT_EQ(g.stage.text(g.clips.moves_txt), std::to_string(l.two + 2));
         EXPECT_EQ(g.stage.text(g.clips.level_txt), std::to_string(n));
@@ -67,7 +67,7 @@ TEST_F(Levels, EveryLevelStartsFromItsRecord) {
         EXPECT_TRUE(g.stage.listening(Event::Release, g.stage.root(), handlers::mouse_up));
         EXPECT_TRUE(g.stage.listening(Event::Tick, g.stage.root(), handlers::update));
         g.stage.advanceMs(20);
-        EXPECT_EQ(g.greenSmall_mcrotate, 0) << "no level is decided at its start";
+        EXPECT_EQ(g.level.greenSmall_mcrotate, 0) << "no level is decided at its start";
         world.calls.clear();
     }
 }
@@ -90,7 +90,7 @@ TEST_F(Levels, StoryAndTutorialSteps) {
         GameRoot r;
         r.startUp();
         r.stage.gotoAndStop(r.clips.story_mc, 1);
-        r.restart = c.restart;
+        r.level.restart = c.restart;
         r.levelStart(c.level);
         const int top = static_cast<int>(r.stage.children(r.stage.root()).size()) - 1;
         if (c.level == 1 || c.level == 54) {
@@ -106,10 +106,10 @@ TEST_F(Levels, StoryAndTutorialSteps) {
 
 TEST_F(Levels, ChoosingTheFirstOrLastLevelAlwaysPlaysItsStory) {
     openAll();
-    g.restart = true;  // as a restart of some level leaves it
+    g.level.restart = true;  // as a restart of some level leaves it
     g.callLevel(54);
     EXPECT_EQ(frame(g.clips.story_mc), 105);
-    g.restart = true;
+    g.level.restart = true;
     g.callLevel(1);
     EXPECT_EQ(frame(g.clips.story_mc), 2);
 }
@@ -124,8 +124,8 @@ class Hints : public Levels {
     }
     // The story of the first and last levels covers the board until it is read.
     void restStory() {
-        if (g.levelNumber == 1) g.stage.gotoAndStop(g.clips.story_mc, 104);
-        if (g.levelNumber == kLevelCount) g.stage.gotoAndStop(g.clips.story_mc, 209);
+        if (g.level.levelNumber == 1) g.stage.gotoAndStop(g.clips.story_mc, 104);
+        if (g.level.levelNumber == kLevelCount) g.stage.gotoAndStop(g.clips.story_mc, 209);
     }
 };
 
@@ -133,8 +133,8 @@ TEST_F(Hints, OneHintPerAttempt) {
     start(5);
     player.click(g.clips.hints_btn);
     EXPECT_EQ(g.stage.text(g.clips.hints_txt), "2");
-    EXPECT_EQ(g.two, 2);
-    EXPECT_EQ(g.one, 3);
+    EXPECT_EQ(g.level.two, 2);
+    EXPECT_EQ(g.level.one, 3);
     EXPECT_EQ(g.stage.text(g.clips.moves_txt), "4");
     const HintLayout& hint = *hintLayout(5);
     for (int cell : kPlayableCells) EXPECT_EQ(g.board.contentCell[cell], hint.cell[cell]) << cell;
@@ -152,10 +152,10 @@ TEST_F(Hints, OneHintPerAttempt) {
 
 TEST_F(Hints, AHintAfterMovesGivesAFreshBudget) {
     start(7);
-    g.moves = 3;
+    g.level.moves = 3;
     g.stage.gotoAndStop(g.clips.thermo_mc, 2);
     player.click(g.clips.hints_btn);
-    EXPECT_EQ(g.moves, 0);
+    EXPECT_EQ(g.level.moves, 0);
     EXPECT_EQ(g.stage.text(g.clips.moves_txt), "4");
     EXPECT_EQ(frame(g.clips.thermo_mc), 1);
 }
@@ -205,7 +205,7 @@ TEST_F(Hints, EveryHintIsOneDropFromThreeHearts) {
         p.frames(10);
         p.click(r.clips.hints_btn);
         p.frames(30);
-        const Solution s = solve(hintLayout(level)->cell, r.orient);
+        const Solution s = solve(hintLayout(level)->cell, r.level.orient);
         ASSERT_EQ(s.shortest, 1);
         p.drop(r.contentCell(s.drops[0].from), s.drops[0].to);
         p.frames(600);

@@ -20,8 +20,8 @@ class Play : public ::testing::Test {
         g.stage.setX(g.clips.splash_mc, 1500);  // start-up hides it
         g.registerPressHandlers();
         g.listenForDrops();
-        g.two = 3;  // budget 5
-        g.one = 5;
+        g.level.two = 3;  // budget 5
+        g.level.one = 5;
     }
     void place(const Strings& names) {
         g.clearGrid();
@@ -47,7 +47,7 @@ class Play : public ::testing::Test {
 TEST_F(Play, ADropIntoAnEmptyCellIsOneMove) {
     place({".", ".", ".", ".", ".", "YL01_mc", ".", "YL02_mc"});
     player.drop("YL02_mc", 8);
-    EXPECT_EQ(g.moves, 1);
+    EXPECT_EQ(g.level.moves, 1);
     EXPECT_EQ(cellOf("YL02_mc"), 8);
     EXPECT_TRUE(g.isEmpty(9));
     EXPECT_EQ(g.contentCell(8), "YL02_mc");
@@ -73,11 +73,11 @@ TEST_F(Play, DropsThatGoBack) {
         SCOPED_TRACE(c.what);
         place({".", ".", "YL02_mc", ".", ".", "YL01_mc", ".", "DR01_mc"});
         const double x0 = g.stage.x(clip("DR01_mc")), y0 = g.stage.y(clip("DR01_mc"));
-        g.moves = 0;
+        g.level.moves = 0;
         player.press(clip("DR01_mc"));
         player.moveTo({x0 + c.pointer.x, y0 + c.pointer.y});
         player.release();
-        EXPECT_EQ(g.moves, 0);
+        EXPECT_EQ(g.level.moves, 0);
         EXPECT_EQ(cellOf("DR01_mc"), 9);
         EXPECT_EQ(g.contentCell(9), "DR01_mc");
         player.frames(15);
@@ -140,7 +140,7 @@ TEST_F(Play, CogSoundTellsWhetherTheDroppedPieceTurns) {
         r.stage.setX(r.clips.splash_mc, 1500);
         r.registerPressHandlers();
         r.listenForDrops();
-        r.two = 3;
+        r.level.two = 3;
         for (auto [name, cell] : {std::pair{"YL01_mc", 7}, {"YL03_mc", 5}, {"YL04_mc", 4}}) {
             r.board.contentCell[cell] = pieceByName(name);
         }
@@ -160,7 +160,7 @@ TEST_F(Play, GaugeMovesOnlyAtParAndAtTheThreshold) {
     const int expected[] = {1, 1, 2, 2, 3};  // after moves 1..5 with par 3, threshold 5
     for (int m = 1; m <= 5; ++m) {
         player.drop("DR01_mc", m % 2 ? 6 : 9);
-        ASSERT_EQ(g.moves, m);
+        ASSERT_EQ(g.level.moves, m);
         EXPECT_EQ(frame(g.clips.thermo_mc), expected[m - 1]) << m;
     }
 }
@@ -189,17 +189,17 @@ TEST_F(Play, SpendingTheBudgetWithoutAnOutcomeShowsTheMovesOutPanel) {
     EXPECT_EQ(g.piece(pieceByName("DR01_mc")).rotate, 0);
     player.ms(50);
     EXPECT_EQ(g.stage.x(g.clips.movesOut.clip), 0);
-    EXPECT_EQ(g.moves, *g.two + g.eps);
+    EXPECT_EQ(g.level.moves, *g.level.two + g.level.eps);
 }
 
 TEST_F(Play, TheLastMoveCanStillWin) {
-    g.orient = false;
+    g.level.orient = false;
     // Big gears in 7, 4, 1 and one in 5 to be moved into 2: with the drive reversed that wins.
     place({"YL03_mc", ".", "YL02_mc", "YL04_mc", ".", "YL01_mc", ".", "."});
-    g.moves = *g.two + g.eps - 1;
+    g.level.moves = *g.level.two + g.level.eps - 1;
     player.drop("YL04_mc", 2);
     player.ms(60);
-    EXPECT_EQ(g.greenSmall_mcrotate, -1);
+    EXPECT_EQ(g.level.greenSmall_mcrotate, -1);
     EXPECT_NE(g.stage.x(g.clips.movesOut.clip), 0) << "an outcome shows no moves-out panel";
 }
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "game/game_root.h"
 #include "content/level_tables.h"
 #include "core/levels/solver.h"
+#include "game/game_root.h"
 #include "platform/desktop/file_store.h"
 #include "tests/support/player.h"
 #include "tests/support/run.h"
@@ -59,7 +59,7 @@ TEST_F(PlayThrough, AFirstRunWinsEveryLevelWithThreeHearts) {
     readStory({3, 4});
     for (int level = 1; level <= kLevelCount; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
-        ASSERT_EQ(g->levelNumber, level);
+        ASSERT_EQ(g->level.levelNumber, level);
         playLine(shortest(level));
         EXPECT_EQ(g->status(level), 5);
         EXPECT_NE(g->stage.x(g->clips.minHearts.clip), 0) << "every gate passes";
@@ -104,7 +104,7 @@ TEST_F(PlayThrough, OneHeartEachLeavesTheFirstGateClosedUntilReplaysCatchUp) {
     player->click(g->clips.minHearts.levelSelect_btn);
     settle();
     clickLevelButton(11);
-    EXPECT_EQ(g->levelNumber, 10) << "a locked level does not start";
+    EXPECT_EQ(g->level.levelNumber, 10) << "a locked level does not start";
     for (int level = 1; g->status(11) == 1; ++level) {
         ASSERT_LE(level, 10);
         clickLevelButton(level);
@@ -116,7 +116,7 @@ TEST_F(PlayThrough, OneHeartEachLeavesTheFirstGateClosedUntilReplaysCatchUp) {
     }
     EXPECT_EQ(g->hearts(), 20);
     clickLevelButton(11);
-    EXPECT_EQ(g->levelNumber, 11);
+    EXPECT_EQ(g->level.levelNumber, 11);
 }
 
 }  // namespace

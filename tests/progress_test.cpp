@@ -23,10 +23,10 @@ class Progression : public ::testing::Test {
     }
     // Finishes level `level` with `moves` moves at par 4 (threshold 6).
     void finish(int level, int moves) {
-        g.levelNumber = level;
-        g.two = 4;
-        g.one = level == 54 ? 5 : 6;
-        g.moves = moves;
+        g.level.levelNumber = level;
+        g.level.two = 4;
+        g.level.one = level == 54 ? 5 : 6;
+        g.level.moves = moves;
         g.unlockLevel();
         g.jumpToLevels();  // as the win sequence does, in the same handler
     }
@@ -133,10 +133,10 @@ TEST_F(Progression, GatesOpenAtTheirNeed) {
         }
         ASSERT_EQ(left, 0);
         r.status(c.gate) = 2;
-        r.levelNumber = c.gate;
-        r.two = 4;
-        r.one = 6;
-        r.moves = 6;
+        r.level.levelNumber = c.gate;
+        r.level.two = 4;
+        r.level.one = 6;
+        r.level.moves = 6;
         r.unlockLevel();
         r.stage.advanceMs(0);
         EXPECT_EQ(r.hearts(), c.hearts);

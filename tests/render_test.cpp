@@ -289,7 +289,7 @@ std::vector<ShownGear> turningGears(GameRoot& g) {
         add(g.clips.firstGear[p], big);
         if (!big) add(g.clips.secondGear[p], false);
     }
-    if (g.greenSmall_mcrotate != 0) add(g.clips.greenSmall_mc, false);
+    if (g.level.greenSmall_mcrotate != 0) add(g.clips.greenSmall_mc, false);
     return out;
 }
 
@@ -342,14 +342,14 @@ TEST(Mesh, TurningGearsInterlockOnEveryLevelsBoardsFromStartToWin) {
         for (std::size_t k = 0; k < line.size(); ++k) {
             cells = afterDrop(cells, line[k]);
             g.board.jammed = false;
-            g.greenSmall_mcrotate = 0;
+            g.level.greenSmall_mcrotate = 0;
             g.clearGrid();
             for (int cell : kPlayableCells) g.board.contentCell[cell] = cells[cell];
             g.putContent();
             g.stage.advanceFrames(3);
             pairs += checkMeshes(g, name + " after drop " + std::to_string(k + 1));
         }
-        wins += g.greenSmall_mcrotate != 0;
+        wins += g.level.greenSmall_mcrotate != 0;
     }
     // The sweep saw real trains: the output turning at the end of every level, many meshes.
     EXPECT_EQ(wins, kLevelCount);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "game/game_root.h"
 #include "core/levels/level_table.h"
+#include "game/game_root.h"
 #include "tests/support/fake_world.h"
 #include "tests/support/player.h"
 
@@ -68,8 +68,8 @@ TEST_F(Screens, StartUp) {
     EXPECT_EQ(world.sound.volume, 0.5);
     EXPECT_EQ(g.stage.text(g.clips.hints_txt), "3");
     EXPECT_TRUE(g.lifecycleHandlers());
-    EXPECT_FALSE(g.musicMute);
-    EXPECT_FALSE(g.effectMute);
+    EXPECT_FALSE(g.audio.musicMute);
+    EXPECT_FALSE(g.audio.effectMute);
 }
 
 TEST_F(Screens, UnsupportedServicesLoseOnlyTheirSetUp) {
@@ -81,7 +81,7 @@ TEST_F(Screens, UnsupportedServicesLoseOnlyTheirSetUp) {
     toLevelSelect();
     enterLevel(4);
     EXPECT_TRUE(world.adsAndViews().empty());
-    EXPECT_EQ(g.levelNumber, 4);
+    EXPECT_EQ(g.level.levelNumber, 4);
     EXPECT_EQ(world.only("play MainSound").size(), 1u);
 }
 
@@ -188,12 +188,12 @@ TEST_F(Screens, MuteAllLooksAtTheMusicOnly) {
         FakeWorld w;
         GameRoot r(w.services());
         r.startUp();
-        r.musicMute = c.music;
-        r.effectMute = c.effects;
+        r.audio.musicMute = c.music;
+        r.audio.effectMute = c.effects;
         w.calls.clear();
         r.muteAllClicked();
-        EXPECT_EQ(r.musicMute, c.after);
-        EXPECT_EQ(r.effectMute, c.after);
+        EXPECT_EQ(r.audio.musicMute, c.after);
+        EXPECT_EQ(r.audio.effectMute, c.after);
         EXPECT_EQ(r.stage.currentFrame(r.clips.muteAll_mc), c.after ? 2 : 1);
         EXPECT_EQ(r.stage.currentFrame(r.clips.options.sound_mc), c.after ? 2 : 1);
         EXPECT_EQ(r.stage.currentFrame(r.clips.options.music_mc), c.after ? 2 : 1);
@@ -403,7 +403,7 @@ TEST_F(Screens, LifecycleOnlyWhereTheProcessorIsArm) {
         r.appDeactivated();
         EXPECT_EQ(w.store.flushes, flushes + (arm ? 1 : 0));
         r.keyPressed(GameRoot::kBackKey);
-        EXPECT_EQ(r.musicMute, arm);
+        EXPECT_EQ(r.audio.musicMute, arm);
         EXPECT_EQ(w.sound.playing.empty(), arm);
         EXPECT_EQ(r.stage.currentFrame(r.clips.muteAll_mc), 1);
     }

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "game/game_root.h"
-#include "services/memory_store.h"
 #include "platform/desktop/file_store.h"
 #include "platform/sdl/autoplay.h"
+#include "services/memory_store.h"
 
 namespace gt::desktop {
 namespace {
@@ -66,7 +66,7 @@ TEST(Autoplay, WinsTheFirstTwelveLevelsAndTheStoreKeepsThem) {
         EXPECT_TRUE(won[level - 1].ends_with(", 3 hearts")) << won[level - 1];
     }
     EXPECT_EQ(driver.levelsWon(), 12);
-    EXPECT_EQ(g.levelNumber, 12);
+    EXPECT_EQ(g.level.levelNumber, 12);
     EXPECT_EQ(g.stage.x(g.clips.score.clip), 0) << "it stops on the last level's score screen";
     EXPECT_EQ(log, (Strings{"[Geartrain] Analytics is not supported on this platform.",
                             "[Geartrain] Adverts are not supported on this platform."}));
@@ -187,7 +187,7 @@ TEST(Autoplay, TakesNoStepBeforeItIsDue) {
     Autoplay driver(g, {1, 1}, {});
     for (int k = 0; k < 50; ++k) driver.poll();
     EXPECT_EQ(g.stage.x(g.clips.mainMenu.clip), 1500) << "play was pressed";
-    EXPECT_EQ(g.levelNumber, 1);
+    EXPECT_EQ(g.level.levelNumber, 1);
     EXPECT_FALSE(g.stage.tweening(g.clips.go.levels_mc));
     EXPECT_EQ(g.stage.currentFrame(g.clips.story_mc), 1) << "no level button pressed yet";
     EXPECT_EQ(runWithoutWindow(g, driver, false), Autoplay::State::Done) << driver.error();

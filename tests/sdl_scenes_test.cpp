@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/game_root.h"
 #include "content/level_tables.h"
+#include "game/game_root.h"
 #include "platform/sdl/options.h"
 #include "platform/sdl/scenes.h"
 
@@ -20,8 +20,9 @@ bool atFront(GameRoot& g, ClipId clip) {
 
 // The level is on the board as it starts, with nothing in front of it.
 bool playing(GameRoot& g, int level) {
-    return g.levelNumber == level && g.board.contentCell == levelLayout(level).cell &&
-           g.stage.x(g.clips.go.clip) != 0 && !g.stage.shown(g.clips.story_mc) && g.moves == 0;
+    return g.level.levelNumber == level && g.board.contentCell == levelLayout(level).cell &&
+           g.stage.x(g.clips.go.clip) != 0 && !g.stage.shown(g.clips.story_mc) &&
+           g.level.moves == 0;
 }
 
 TEST(Scenes, EachShowsItsScreen) {
@@ -43,7 +44,7 @@ TEST(Scenes, EachShowsItsScreen) {
         {"level:1", [](GameRoot& g) { return playing(g, 1); }},
         {"level:54", [](GameRoot& g) { return playing(g, 54); }},
         {"drag",
-         [](GameRoot& g) { return g.thisMovie != kNoPiece && g.stage.dragged() != kNoClip; }},
+         [](GameRoot& g) { return g.drag.thisMovie != kNoPiece && g.stage.dragged() != kNoClip; }},
         {"menu", [](GameRoot& g) { return atFront(g, g.clips.subMenu.clip); }},
         {"win",
          [](GameRoot& g) {
@@ -52,12 +53,12 @@ TEST(Scenes, EachShowsItsScreen) {
          }},
         {"loss",
          [](GameRoot& g) {
-             return g.stage.currentFrame(g.clips.female_mc) > 201 && g.moves > 0 &&
+             return g.stage.currentFrame(g.clips.female_mc) > 201 && g.level.moves > 0 &&
                     g.stage.x(g.clips.score.clip) != 0;
          }},
         {"score",
          [](GameRoot& g) {
-             return atFront(g, g.clips.score.clip) && g.status(g.levelNumber) > kStatusOpen;
+             return atFront(g, g.clips.score.clip) && g.status(g.level.levelNumber) > kStatusOpen;
          }},
         {"movesout", [](GameRoot& g) { return atFront(g, g.clips.movesOut.clip); }},
         {"minhearts",
@@ -80,7 +81,8 @@ TEST(Scenes, EachShowsItsScreen) {
         {"story:150", [](GameRoot& g) { return g.stage.currentFrame(g.clips.story_mc) == 150; }},
         {"story:240",
          [](GameRoot& g) {
-             return g.stage.currentFrame(g.clips.story_mc) == 240 && g.levelNumber == kLevelCount;
+             return g.stage.currentFrame(g.clips.story_mc) == 240 &&
+                    g.level.levelNumber == kLevelCount;
          }},
         {"offline", [](GameRoot& g) { return atFront(g, g.clips.noInternet.clip); }},
     };

@@ -131,7 +131,7 @@ TEST_F(Story, AnEffectSoundsOncePerPlay) {
     g.playEffect(g.clips.winSound_mc);
     player.frames(40);
     EXPECT_EQ(world.only("effect winSound_mc").size(), 1u);
-    g.effectMute = true;
+    g.audio.effectMute = true;
     g.playEffect(g.clips.winSound_mc);
     player.frames(2);
     EXPECT_EQ(world.only("effect winSound_mc").size(), 1u);

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "game/game_root.h"
-#include "core/board/walk.h"
 #include "content/level_tables.h"
+#include "core/board/walk.h"
 #include "core/levels/solver.h"
+#include "game/game_root.h"
 #include "tests/support/fake_world.h"
 #include "tests/support/player.h"
 #include "tests/support/run.h"
@@ -59,7 +59,7 @@ TEST(WholeGame, FromAColdStartToTheEnding) {
     p.click(g.clips.options.yes_btn);
     p.click(g.clips.options.back_btn);
     run.settle();
-    EXPECT_FALSE(g.musicMute);
+    EXPECT_FALSE(g.audio.musicMute);
 
     p.click(g.clips.mainMenu.play_btn);
     run.settle();
@@ -69,7 +69,7 @@ TEST(WholeGame, FromAColdStartToTheEnding) {
 
     for (int level = 1; level <= kLevelCount; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
-        ASSERT_EQ(g.levelNumber, level);
+        ASSERT_EQ(g.level.levelNumber, level);
         const LevelLayout& layout = levelLayout(level);
         if (level == 2) {
             // The in-level menu and back, then a restart from it.
@@ -100,7 +100,7 @@ TEST(WholeGame, FromAColdStartToTheEnding) {
             ASSERT_GT(runs, 0);
             expected.insert(expected.end(), static_cast<std::size_t>(runs), "refreshBanner");
             p.frames(200);
-            ASSERT_EQ(g.moves, 0) << "restarted";
+            ASSERT_EQ(g.level.moves, 0) << "restarted";
             levelStarts(5);
         }
         if (level == 4) {

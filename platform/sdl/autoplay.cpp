@@ -134,7 +134,7 @@ void Autoplay::levelSelect() {
 
 void Autoplay::board() {
     if (storyStep()) return;
-    if (g_.levelNumber != level_ || g_.stage.x(g_.clips.score.clip) == 0) return;
+    if (g_.level.levelNumber != level_ || g_.stage.x(g_.clips.score.clip) == 0) return;
     if (!lineReady_) {
         const LevelLayout& layout = levelLayout(level_);
         const Solution s = solve(layout.cell, layout.orient);
@@ -197,7 +197,7 @@ void Autoplay::drag() {
 
 void Autoplay::score() {
     if (g_.stage.x(g_.clips.score.clip) != 0) {
-        if (g_.moves == 0) {
+        if (g_.level.moves == 0) {
             fail(levelText(level_) +
                  " started again instead of showing its score: the line "
                  "did not win");
@@ -217,10 +217,10 @@ void Autoplay::score() {
 
 void Autoplay::levelWon() {
     ++won_;
-    const int hearts = rating(g_.moves, g_.two.value_or(0), g_.one);
+    const int hearts = rating(g_.level.moves, g_.level.two.value_or(0), g_.level.one);
     if (report_) {
-        report_(levelText(level_) + " won in " + std::to_string(g_.moves) +
-                (g_.moves == 1 ? " move, " : " moves, ") + std::to_string(hearts) +
+        report_(levelText(level_) + " won in " + std::to_string(g_.level.moves) +
+                (g_.level.moves == 1 ? " move, " : " moves, ") + std::to_string(hearts) +
                 (hearts == 1 ? " heart" : " hearts"));
     }
 }

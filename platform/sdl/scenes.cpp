@@ -100,7 +100,7 @@ class Driver {
         while (g.levelX < pageX) click(g.clips.go.back_btn, "the previous-page button");
         settle();
         click(g.clips.go.level[level], "the button of level " + std::to_string(level));
-        if (g.levelNumber != level)
+        if (g.level.levelNumber != level)
             throw Missing("level " + std::to_string(level) + " did not start");
     }
     // Into the level, past its story.
@@ -115,13 +115,13 @@ class Driver {
         until([&] { return g.stage.x(g.clips.score.clip) == 0; }, 900, "the score screen");
     }
     std::vector<Drop> line(int length, Verdict last) {
-        const LevelLayout& l = levelLayout(g.levelNumber);
+        const LevelLayout& l = levelLayout(g.level.levelNumber);
         auto found = lineOf(l.cell, l.orient, length, last);
         if (!found) throw Missing("no line of " + std::to_string(length) + " drops found");
         return *found;
     }
     std::vector<Drop> shortest() {
-        const LevelLayout& l = levelLayout(g.levelNumber);
+        const LevelLayout& l = levelLayout(g.level.levelNumber);
         return solve(l.cell, l.orient).drops;
     }
 

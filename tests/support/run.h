@@ -10,13 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "game/game_root.h"
 #include "content/level_tables.h"
 #include "core/levels/solver.h"
+#include "game/game_root.h"
 #include "tests/support/player.h"
 
 namespace gt {
-
 
 class GameRun {
   public:
@@ -40,7 +39,7 @@ class GameRun {
     void playDrops(const std::vector<Drop>& line) {
         for (const Drop& d : line) {
             // The solver takes pieces of one kind as one; move the one that is in the cell.
-            ASSERT_NE(g.board.contentCell[d.from], kNoPiece) << "level " << g.levelNumber;
+            ASSERT_NE(g.board.contentCell[d.from], kNoPiece) << "level " << g.level.levelNumber;
             p.drop(g.contentCell(d.from), d.to);
             p.frames(20);
         }
@@ -50,7 +49,7 @@ class GameRun {
     void playLine(const std::vector<Drop>& line) {
         playDrops(line);
         for (int f = 0; f < 700 && g.stage.x(g.clips.score.clip) != 0; ++f) p.frames(1);
-        ASSERT_EQ(g.stage.x(g.clips.score.clip), 0) << "no score screen on " << g.levelNumber;
+        ASSERT_EQ(g.stage.x(g.clips.score.clip), 0) << "no score screen on " << g.level.levelNumber;
         settle();
     }
 
