@@ -372,7 +372,7 @@ void drawLayer(Painter& p, const Layer& layer, const ClipView& c) {
         case Picture::Panel:
             return drawPanel(p, c);
         case Picture::Story:
-            return drawStory(p, c, v);
+            return drawStory(p, c);
         case Picture::Tutorial:
             return drawTutorial(p, c, v);
         case Picture::Fade:
@@ -388,7 +388,6 @@ void drawClip(Painter& p, const ClipView& c) {
         const Layer& layer = look.layers[static_cast<std::size_t>(k)];
         p.save();
         if (!layer.turns && c.rotation != 0) p.rotate(-c.rotation);
-        if (look.opacity < 1) p.setOpacity(look.opacity);
         drawLayer(p, layer, c);
         p.restore();
     }

@@ -83,7 +83,6 @@ struct Look {
     int count = 0;
     bool cacheable = true;
     std::uint64_t key = 0;  // what else the pictures depend on: the clip's name, its text
-    double opacity = 1;
 
     Look& add(Picture p, int variant, Rect extent, bool turns = true) {
         if (count < static_cast<int>(layers.size())) {

@@ -45,7 +45,7 @@ void drawBanner(Painter& p, const ClipView& clip);
 void drawScreen(Painter& p, const ClipView& clip);
 void drawPanel(Painter& p, const ClipView& clip);
 void drawText(Painter& p, const ClipView& clip);
-void drawStory(Painter& p, const ClipView& clip, int page);
+void drawStory(Painter& p, const ClipView& clip);
 void drawTutorial(Painter& p, const ClipView& clip, int level);  // hint01_mc: 1 ...
 void drawFade(Painter& p, const ClipView& clip, bool white);
 

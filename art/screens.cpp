@@ -810,7 +810,7 @@ void chapterCard(Painter& p, std::string_view kicker, std::string_view name, int
 
 }  // namespace
 
-void drawStory(Painter& p, const ClipView& c, int) {
+void drawStory(Painter& p, const ClipView& c) {
     const int f = c.frame;
     storyBackground(p);
     // Runs slide their card up into place and fade it in; closings lift it away.

@@ -25,7 +25,6 @@ namespace handlers {
 inline constexpr std::string_view update = "update";
 inline constexpr std::string_view mouse_up = "mouse_up";
 inline constexpr std::string_view mouse_move = "mouse_move";
-inline constexpr std::string_view checkMoves = "checkMoves";
 inline constexpr std::string_view hintsClicked = "hintsClicked";
 inline constexpr std::string_view restartClicked = "restartClicked";
 inline constexpr std::string_view levelSelectClicked = "levelSelectClicked";

@@ -394,9 +394,8 @@ void StageRenderer::listClip(const Stage& stage, ClipId id, const cairo_matrix_t
         if (!layer.turns && turn != 0) cairo_matrix_rotate(&lm, -turn * kRad);
         if (offTarget(lm, layer.extent)) continue;
         Paint p;
-        p.hides = look.opacity >= 1 && hidesTarget(lm, intersection(layer.cover, layer.extent));
+        p.hides = hidesTarget(lm, intersection(layer.cover, layer.extent));
         p.layer = layer;
-        p.opacity = look.opacity;
         Signature sig;
         const double side = std::max(layer.extent.width, layer.extent.height) * scale_;
         const double area = layer.extent.width * layer.extent.height * scale_ * scale_;
@@ -455,7 +454,7 @@ void StageRenderer::listClip(const Stage& stage, ClipId id, const cairo_matrix_t
         } else {
             setBox(p, layer.extent);
         }
-        sig.add(lm.xx).add(lm.yx).add(lm.xy).add(lm.yy).add(lm.x0).add(lm.y0).add(p.opacity);
+        sig.add(lm.xx).add(lm.yx).add(lm.xy).add(lm.yy).add(lm.x0).add(lm.y0);
         p.signature = sig.h;
         paints_.push_back(p);
     }
@@ -467,7 +466,6 @@ void StageRenderer::paint(cairo_t* cr, const Paint& p) const {
     if (p.image == nullptr) {
         CairoPainter painter(cr);
         painter.save();
-        if (p.opacity < 1) painter.setOpacity(p.opacity);
         art::drawLayer(painter, p.layer, p.view);
         painter.restore();
         return;
@@ -482,11 +480,7 @@ void StageRenderer::paint(cairo_t* cr, const Paint& p) const {
     cairo_set_source_surface(cr, p.image->surface.get(), p.image->left, p.image->top);
     cairo_pattern_set_filter(cairo_get_source(cr),
                              p.upright ? CAIRO_FILTER_FAST : CAIRO_FILTER_BILINEAR);
-    if (p.opacity < 1) {
-        cairo_paint_with_alpha(cr, p.opacity);
-    } else {
-        cairo_paint(cr);
-    }
+    cairo_paint(cr);
     if (p.clipped) cairo_restore(cr);
 }
 

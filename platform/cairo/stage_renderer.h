@@ -76,8 +76,7 @@ class StageRenderer {
         cairo_matrix_t matrix;  // user to device; for an image, its pixels to device
         const Image* image = nullptr;
         art::Layer layer;
-        art::ClipView view;  // what the picture shows; its strings live in the stage
-        double opacity = 1;
+        art::ClipView view;           // what the picture shows; its strings live in the stage
         bool upright = false;         // an image on whole pixels, unscaled: nearest is exact
         std::uint64_t signature = 0;  // equal signatures paint equal pixels
         cairo_rectangle_int_t box{};  // the device pixels it may touch
