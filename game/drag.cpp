@@ -82,7 +82,10 @@ void GameRoot::mouse_up() {
         const PieceId p = drag.thisMovie;
         const ClipId clip = clips.piece[p];
         const int target = cellUnder(stage, clips, p);
-        if (target != 0 && isEmpty(target)) {
+        // A spent budget takes no more drops, even those that land before the moves check runs.
+        const bool movesLeftToSpend =
+            level.two && movesLeft(*level.two, level.eps, level.moves) > 0;
+        if (target != 0 && isEmpty(target) && movesLeftToSpend) {
             board.contentCell[target] = p;
             board.pieces[p].i = target;
             board.contentCell[drag.currentCell] = kNoPiece;
@@ -90,7 +93,8 @@ void GameRoot::mouse_up() {
             const ClipId cell = clips.cell[target];
             stage.tween(clip, stage.x(cell), stage.y(cell), 0.2, Ease::ElasticOut);
         } else {
-            // An occupied first cell (its own included) or no cell at all: back where it was.
+            // An occupied first cell (its own included), no cell at all or no move left: back
+            // where it was.
             stage.tween(clip, drag.xPos, drag.yPos, 0.2, Ease::ElasticOut);
         }
         checkGame();

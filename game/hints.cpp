@@ -1,4 +1,6 @@
 // A hint sets the board one drop from a win and gives the attempt a fresh budget.
+#include "core/rules/hints.h"
+
 #include <string>
 
 #include "content/level_tables.h"
@@ -10,6 +12,8 @@ void GameRoot::hintsClicked() {
     if (savegame.hints > 0 && !level.hintsUsed) {
         const HintLayout* hint = hintLayout(level.levelNumber);
         if (!hint) return;  // levels 1 and 44 have none, and spend none
+        // A board that already stands as the hint sets it would gain nothing from it.
+        if (!hintChangesBoard(board.contentCell, hint->cell)) return;
         clearGrid_001();
         for (int cell : kPlayableCells) board.contentCell[cell] = hint->cell[cell];
         putContent_001();

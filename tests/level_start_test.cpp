@@ -150,6 +150,20 @@ TEST_F(Hints, OneHintPerAttempt) {
     EXPECT_EQ(store.flushes, 0) << "a hint reaches the disk at the next write point";
 }
 
+TEST_F(Hints, ABoardThatIsTheHintAlreadySpendsNone) {
+    start(5);
+    const HintLayout& hint = *hintLayout(5);
+    g.clearGrid();
+    for (int cell : kPlayableCells) g.board.contentCell[cell] = hint.cell[cell];
+    g.putContent();
+    g.level.moves = 2;
+    player.click(g.clips.hints_btn);
+    EXPECT_EQ(g.savegame.hints, 3);
+    EXPECT_EQ(g.stage.text(g.clips.hints_txt), "3");
+    EXPECT_FALSE(g.level.hintsUsed) << "the hint is still there when the board changes";
+    EXPECT_EQ(g.level.moves, 2) << "and the budget is as it was";
+}
+
 TEST_F(Hints, AHintAfterMovesGivesAFreshBudget) {
     start(7);
     g.level.moves = 3;

@@ -182,14 +182,32 @@ TEST_F(Play, SpendingTheBudgetWithoutAnOutcomeShowsTheMovesOutPanel) {
     player.ms(1);
     EXPECT_EQ(rig.ads(), (Strings{"refreshBanner", "loadInterstitial"}));
 
-    // A drop made with the panel up overdraws the budget: recorded, not evaluated.
+    // A drop made past the panel once the budget is spent is refused: the piece goes back.
     g.stage.setX(g.clips.movesOut.clip, -4000);
     player.drop("DR01_mc", 9);
-    EXPECT_EQ(g.stage.text(g.clips.moves_txt), "-1");
-    EXPECT_EQ(g.piece(pieceByName("DR01_mc")).rotate, 0);
+    EXPECT_EQ(g.stage.text(g.clips.moves_txt), "0");
+    EXPECT_EQ(cellOf("DR01_mc"), 6);
+    EXPECT_TRUE(g.isEmpty(9));
     player.ms(50);
     EXPECT_EQ(g.stage.x(g.clips.movesOut.clip), 0);
     EXPECT_EQ(g.level.moves, *g.level.two + g.level.eps);
+}
+
+TEST_F(Play, DropsInABurstNeverSpendMoreThanTheBudget) {
+    // A stalled frame lets queued input land inside the 50 ms of the moves check: the drops
+    // that the budget still allows count, and the rest go back to their cells.
+    place({".", ".", ".", ".", ".", "YL01_mc", ".", "DR01_mc"});
+    g.level.moves = *g.level.two + g.level.eps - 1;  // one move left
+    player.drop("DR01_mc", 6);
+    player.drop("DR01_mc", 9);
+    player.drop("DR01_mc", 9);
+    EXPECT_EQ(g.level.moves, *g.level.two + g.level.eps);
+    EXPECT_EQ(cellOf("DR01_mc"), 6) << "the drops beyond the budget went back";
+    EXPECT_TRUE(g.isEmpty(9));
+    EXPECT_EQ(g.stage.text(g.clips.moves_txt), "0");
+    player.ms(50);
+    EXPECT_EQ(g.stage.x(g.clips.movesOut.clip), 0) << "the panel comes as before";
+    EXPECT_EQ(g.stage.text(g.clips.moves_txt), "0");
 }
 
 TEST_F(Play, TheLastMoveCanStillWin) {

@@ -1,9 +1,13 @@
 // The rules of play on plain state: what a win records and what it opens.
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <utility>
+
 #include "core/levels/progress.h"
 #include "core/rules/budget.h"
 #include "core/rules/heart_gates.h"
+#include "core/rules/hints.h"
 
 namespace gt {
 namespace {
@@ -61,6 +65,35 @@ TEST(Rules, HeartGatesOpenOnTheTotalAndCatchUpLater) {
     two.stats[21] = kStatusLocked;
     EXPECT_EQ(unlockingAfterWin(7, two).opened, 20);
     EXPECT_EQ(gateAt(11), nullptr);
+}
+
+TEST(Rules, AHintChangesTheBoardOnlyWhereThePlayerWouldSeeIt) {
+    const auto board = [](std::initializer_list<std::pair<int, std::string_view>> pieces) {
+        std::array<PieceId, 10> cells;
+        cells.fill(kNoPiece);
+        for (auto [cell, name] : pieces) cells[cell] = pieceByName(name);
+        return cells;
+    };
+    const auto hint = board({{5, "YL01_mc"}, {9, "YL02_mc"}, {7, "DR01_mc"}, {4, "RED01_mc"}});
+    struct Case {
+        const char* what;
+        std::array<PieceId, 10> cells;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"the same pieces", hint, false},
+        {"two big gears traded",
+         board({{5, "YL02_mc"}, {9, "YL01_mc"}, {7, "DR01_mc"}, {4, "RED01_mc"}}), false},
+        {"a tile of the same kind",
+         board({{5, "YL01_mc"}, {9, "YL02_mc"}, {7, "DR02_mc"}, {4, "RED01_mc"}}), false},
+        {"a movable big gear for a fixed one",
+         board({{5, "YL01_mc"}, {9, "YL02_mc"}, {7, "DR01_mc"}, {4, "YL03_mc"}}), true},
+        {"a piece one cell over",
+         board({{5, "YL01_mc"}, {8, "YL02_mc"}, {7, "DR01_mc"}, {4, "RED01_mc"}}), true},
+        {"another kind", board({{5, "YL01_mc"}, {9, "YL02_mc"}, {7, "DL01_mc"}, {4, "RED01_mc"}}),
+         true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(hintChangesBoard(c.cells, hint), c.changes) << c.what;
 }
 
 }  // namespace
