@@ -1,10 +1,16 @@
 #include "game/gestures.h"
 
+#include "content/layout/board_geometry.h"
+
 namespace gt {
 
 bool Gestures::clickable(ClipId clip) const {
     if (!g_.stage.shown(clip)) return false;
     const Point c = centre(clip);
+    // Off the stage a press would reach it, but no finger can make one there.
+    if (c.x < 0 || c.y < 0 || c.x > geometry::kStageWidth || c.y > geometry::kStageHeight) {
+        return false;
+    }
     for (ClipId hit = g_.stage.hitTest(c.x, c.y); hit != kNoClip; hit = g_.stage.parent(hit)) {
         if (hit == clip) return true;
         if (hit == g_.stage.root()) break;

@@ -13,7 +13,8 @@ class Gestures {
     explicit Gestures(GameRoot& game) : g_(game) {}
 
     Point centre(ClipId clip) const { return g_.stage.bounds(clip).centre(); }
-    // What a player can press: the clip is shown and nothing in front of it takes the press.
+    // What a player can press: the clip is shown, its centre is on the stage, and nothing in
+    // front of it takes the press there.
     bool clickable(ClipId clip) const;
 
     void pressAt(Point p) { g_.stage.pointerDown(p.x, p.y); }
