@@ -24,6 +24,10 @@ void drawBackdrop(Painter& p);
 // The wall alone, and the darkening at its edges, with the stage's top at `top`.
 void drawWall(Painter& p, double top);
 void vignette(Painter& p, double top);
+// The same darkening, painted over `area` only.
+void vignette(Painter& p, double top, const Rect& area);
+// The room beyond the stage's edges, over `area`.
+void drawSurround(Painter& p, const Rect& area);
 void drawCell(Painter& p, int frame);
 void drawTile(Painter& p, int style);
 
@@ -48,6 +52,8 @@ void drawText(Painter& p, const ClipView& clip);
 void drawStory(Painter& p, const ClipView& clip, int page);
 void drawTutorial(Painter& p, const ClipView& clip);
 void drawFade(Painter& p, const ClipView& clip);
+// What a panel, a fade or a page of the story lays over the whole stage.
+Color veilOf(Picture picture, const ClipView& clip);
 
 // scene.cpp: the output machinery and the character.
 void drawOutputMachine(Painter& p);

@@ -420,12 +420,36 @@ void drawTutorial(Painter& p, const ClipView& c) {
     p.restore();
 }
 
-void drawFade(Painter& p, const ClipView& c) {
+namespace {
+
+Color fadeColour(const ClipView& c) {
     // Frames 2 to 6 lift the curtain off the new screen.
     const double alpha = smoothStep((7.0 - c.frame) / 5.0);
+    return (c.name == "white_mc" ? kWhite : kBlack).withAlpha(alpha);
+}
+
+// The dusk over the room behind the story's cards.
+constexpr Color kStoryDusk = kBlack.withAlpha(0.35);
+
+}  // namespace
+
+void drawFade(Painter& p, const ClipView& c) {
     p.newPath();
     roundedRectPath(p, 0, 0, kStageWidth, kStageHeight, 0);
-    p.fill((c.name == "white_mc" ? kWhite : kBlack).withAlpha(alpha));
+    p.fill(fadeColour(c));
+}
+
+Color veilOf(Picture picture, const ClipView& c) {
+    switch (picture) {
+        case Picture::Panel:
+            return kScrim;
+        case Picture::Fade:
+            return fadeColour(c);
+        case Picture::Story:
+            return kStoryDusk;
+        default:
+            return kBlack.withAlpha(0);
+    }
 }
 
 // --- the story ------------------------------------------------------------------------------
@@ -750,7 +774,7 @@ void storyBackground(Painter& p) {
     vignette(p, 0);
     p.newPath();
     roundedRectPath(p, 0, 0, kStageWidth, kStageHeight, 0);
-    p.fill(kBlack.withAlpha(0.35));
+    p.fill(kStoryDusk);
 }
 
 // A card with a picture and a few lines under it.
@@ -851,3 +875,11 @@ void drawStory(Painter& p, const ClipView& c, int) {
 }
 
 }  // namespace gt::art::detail
+
+namespace gt::art {
+
+Color veilBeyond(const Layer& layer, const ClipView& clip) {
+    return detail::veilOf(layer.picture, clip);
+}
+
+}  // namespace gt::art
