@@ -33,6 +33,13 @@ int numberIn(std::string_view name) {
     return n;
 }
 
+// The hearts the whole game must have gathered before `level` opens: the levels after the gates
+// at 10, 20, 30, 40 and 50 take twice the gate's number. 0 for every other level.
+int heartsToPass(int level) {
+    const int gate = level - 1;
+    return gate >= 10 && gate <= 50 && gate % 10 == 0 ? 2 * gate : 0;
+}
+
 std::string_view buttonLabel(const ClipView& c) {
     const std::string_view n = c.name;
     if (n == "continue_btn") return "Continue";
@@ -140,10 +147,25 @@ void drawLevelButton(Painter& p, const ClipView& c) {
     // Frames: 1 locked, 2 open, 3 to 5 finished with one to three hearts.
     const double w = c.box.width - 10, x = -w / 2, y = -w / 2;
     softShadow(p, x + 3, y + 7, w - 6, w - 4, 24, 6, 0.45);
-    const std::string number = std::to_string(numberIn(c.name));
+    const int level = numberIn(c.name);
+    const std::string number = std::to_string(level);
     if (c.frame <= 1) {
+        // Iron, its number stamped into it, so the player can tell where each level waits;
+        // under it the lock, or on the first level past a heart gate the hearts it takes.
         bevelPlate(p, x, y, w, w, 24, kIron, kIronLight, kIronDark);
-        icon(p, Icon::Lock, 0, 0, w * 0.42, kIronDark);
+        const Font stamp = font(w * 0.32, true);
+        p.fillText(number, 0, -w * 0.12 + 1.5, stamp, TextAlign::Centre, kIronLight.withAlpha(0.9));
+        p.fillText(number, 0, -w * 0.12, stamp, TextAlign::Centre, kSlotDeep);
+        if (const int need = heartsToPass(level)) {
+            const std::string text = std::to_string(need);
+            const double h = w * 0.19, size = w * 0.22, gap = 5;
+            const double textWidth = p.textWidth(text, font(size, true));
+            const double left = -(h * 1.25 + gap + textWidth) / 2;
+            heart(p, left + h * 0.625, w * 0.26, h, true);
+            label(p, text, left + h * 1.25 + gap, w * 0.26, size, kCream, true, TextAlign::Left);
+        } else {
+            icon(p, Icon::Lock, 0, w * 0.25, w * 0.22, kIronDark);
+        }
         return;
     }
     bevelPlate(p, x, y, w, w, 24, kBrass, kBrassLight, kBrassDark);

@@ -1,0 +1,114 @@
+// Single pictures, each drawn alone, and what each must tell the player.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "content/art/art.h"
+#include "platform/cairo/cairo_painter.h"
+#include "platform/cairo/stage_renderer.h"
+
+namespace gt {
+namespace {
+
+constexpr int kScale = 2;  // pixels per stage unit
+
+// One clip's look drawn alone on nothing, `kScale` pixels a unit, over `area` around its
+// origin: the premultiplied pixels, row by row.
+struct Drawing {
+    Rect area;
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+    // The pixels whose stage y lies in [top, bottom).
+    std::vector<std::uint32_t> rows(double top, double bottom) const {
+        std::vector<std::uint32_t> out;
+        for (int y = 0; y < height; ++y) {
+            const double sy = area.top + (y + 0.5) / kScale;
+            if (sy < top || sy >= bottom) continue;
+            for (int x = 0; x < width; ++x) out.push_back(at(x, y));
+        }
+        return out;
+    }
+};
+
+Drawing draw(const art::ClipView& v, const Rect& area) {
+    requireGameFont();  // and the font caches are let go at exit
+    Drawing d;
+    d.area = area;
+    d.width = static_cast<int>(area.width * kScale);
+    d.height = static_cast<int>(area.height * kScale);
+    const Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, d.width, d.height));
+    cairo_t* cr = cairo_create(s.get());
+    cairo_scale(cr, kScale, kScale);
+    cairo_translate(cr, -area.left, -area.top);
+    CairoPainter p(cr);
+    art::drawClip(p, v);
+    cairo_destroy(cr);
+    cairo_surface_flush(s.get());
+    const unsigned char* data = cairo_image_surface_get_data(s.get());
+    const int stride = cairo_image_surface_get_stride(s.get());
+    for (int y = 0; y < d.height; ++y) {
+        for (int x = 0; x < d.width; ++x) {
+            std::uint32_t v32;
+            std::memcpy(&v32, data + y * stride + 4 * x, 4);
+            d.pixels.push_back(v32);
+        }
+    }
+    return d;
+}
+
+art::ClipView clip(std::string_view name, std::string_view parent, int frame, Rect box = {}) {
+    art::ClipView v;
+    v.name = name;
+    v.parent = parent;
+    v.frame = frame;
+    v.frames = frame;
+    v.box = box;
+    return v;
+}
+
+int differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    int n = 0;
+    for (std::size_t k = 0; k < std::min(a.size(), b.size()); ++k) n += a[k] != b[k];
+    return n;
+}
+
+TEST(LevelButtons, ALockedButtonShowsItsNumberAndOnePastAGateTheHeartsItTakes) {
+    const Rect box{-75, -75, 150, 150};
+    const Rect area{-80, -80, 160, 160};
+    auto locked = [&](int level) {
+        const std::string name = "level" + std::to_string(level) + "_mc";
+        return draw(clip(name, "levels_mc", 1, box), area);
+    };
+    // The number stands in the upper part of the plate, the lock or the hearts in the lower.
+    auto upper = [](const Drawing& d) { return d.rows(-80, 12); };
+    auto lower = [](const Drawing& d) { return d.rows(12, 80); };
+    struct Case {
+        int a, b;
+        bool numbersDiffer, marksDiffer;
+    };
+    const Case cases[] = {
+        {5, 6, true, false},    // two plain locks
+        {12, 13, true, false},  // behind the gate's own level, still a plain lock
+        {11, 12, true, true},   // the first level past the gate shows its hearts, the next a lock
+        {11, 21, true, true},   // 20 hearts and 40
+        {41, 51, true, true},   // 80 and 100
+        {10, 20, true, false},  // the gate levels themselves are locked like any other
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("levels " + std::to_string(c.a) + " and " + std::to_string(c.b));
+        const Drawing a = locked(c.a), b = locked(c.b);
+        EXPECT_EQ(differing(upper(a), upper(b)) > 100, c.numbersDiffer);
+        EXPECT_EQ(differing(lower(a), lower(b)) > 100, c.marksDiffer);
+    }
+}
+
+}  // namespace
+}  // namespace gt
