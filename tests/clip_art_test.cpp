@@ -110,5 +110,25 @@ TEST(LevelButtons, ALockedButtonShowsItsNumberAndOnePastAGateTheHeartsItTakes) {
     }
 }
 
+TEST(LevelSelect, TheHeartsTotalIsCentredUnderTheTitleWhateverItsLength) {
+    // The text's box is centred under the title, at the origin here.
+    const Rect box{-150, -40, 300, 80};
+    for (std::string_view total : {"0", "7", "15", "162"}) {
+        SCOPED_TRACE(std::string(total));
+        art::ClipView v = clip("hearts_txt", "go_mc", 1, box);
+        v.text = total;
+        const Drawing d = draw(v, {-160, -50, 320, 100});
+        int left = d.width, right = -1;
+        for (int y = 0; y < d.height; ++y) {
+            for (int x = 0; x < d.width; ++x) {
+                if ((d.at(x, y) >> 24) > 128) left = std::min(left, x), right = std::max(right, x);
+            }
+        }
+        ASSERT_LE(left, right) << "nothing drawn";
+        const double centre = d.area.left + (left + right + 1) / 2.0 / kScale;
+        EXPECT_NEAR(centre, 0, 3);
+    }
+}
+
 }  // namespace
 }  // namespace gt

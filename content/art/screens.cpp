@@ -313,9 +313,13 @@ void drawText(Painter& p, const ClipView& c) {
     if (c.parent == "score_mc") {
         text = (c.name == "level_txt" ? "Level " : "Moves: ") + text;
     } else if (c.name == "hearts_txt") {
-        heart(p, cx - 70, cy, b.height * 0.6, true);
-        const double size = fittedSize(p, text, b.height * 0.6, b.width * 0.5, true);
-        label(p, text, cx - 30, cy, size, kCream, true, TextAlign::Left);
+        // The heart and the number as one group, centred under the title whatever the total.
+        const double h = b.height * 0.6, heartWidth = h / 0.8, gap = 10;
+        const double size = fittedSize(p, text, h, b.width * 0.5, true);
+        const double width = heartWidth + gap + p.textWidth(text, font(size, true));
+        const double left = cx - width / 2;
+        heart(p, left + heartWidth / 2, cy, h, true);
+        label(p, text, left + heartWidth + gap, cy, size, kCream, true, TextAlign::Left);
         return;
     } else if (c.parent == "purchase_mc") {
         text = "Hints left: " + text;
@@ -737,7 +741,9 @@ void pagePicture(Painter& p, int page, int frame) {
             starrySky(p, 0);
             ground(p);
             tower(p, kPicW / 2, kPicH - 48, 40, false);
-            grandpa(p, 82, 416);
+            // Far enough in that his open hand stays inside the frame when the chapter's title
+            // card shows this picture larger.
+            grandpa(p, 100, 416);
             // Up a ladder to the little window.
             p.newPath();
             p.moveTo(kPicW / 2 + 150, kPicH - 50);
