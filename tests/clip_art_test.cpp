@@ -130,5 +130,33 @@ TEST(LevelSelect, TheHeartsTotalIsCentredUnderTheTitleWhateverItsLength) {
     }
 }
 
+// The mean colour of the opaque pixels: 0xRRGGBB channels, unpremultiplied.
+struct Mean {
+    double r = 0, g = 0, b = 0;
+    double chroma() const { return std::max({r, g, b}) - std::min({r, g, b}); }
+};
+
+Mean meanOf(const Drawing& d) {
+    Mean m;
+    int n = 0;
+    for (std::uint32_t p : d.pixels) {
+        if ((p >> 24) != 0xFF) continue;
+        m.r += (p >> 16) & 0xFF, m.g += (p >> 8) & 0xFF, m.b += p & 0xFF;
+        ++n;
+    }
+    if (n > 0) m.r /= n, m.g /= n, m.b /= n;
+    return m;
+}
+
+TEST(ResetConfirmation, TheSafeAnswerIsTheBrassOneAndYesIsIron) {
+    const Rect box{-90, -55, 180, 110};
+    const Rect area{-100, -65, 200, 130};
+    const Mean yes = meanOf(draw(clip("yes_btn", "sure_mc", 1, box), area));
+    const Mean no = meanOf(draw(clip("no_btn", "sure_mc", 1, box), area));
+    // Brass is the game's button that leads on; iron is grey.
+    EXPECT_GT(no.chroma(), 80);
+    EXPECT_LT(yes.chroma(), 30);
+}
+
 }  // namespace
 }  // namespace gt

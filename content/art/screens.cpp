@@ -114,7 +114,9 @@ void logo(Painter& p, double cy) {
 void drawLabelButton(Painter& p, const ClipView& c) {
     p.save();
     p.translate(c.box.left + c.box.width / 2, c.box.top + c.box.height / 2);
-    const bool quiet = c.name == "no_btn" || c.name == "back_btn" || c.name == "mainMenu_btn";
+    // Brass is the way on. The reset's Yes throws the progress away, so there the safe No is
+    // the brass one and Yes is iron.
+    const bool quiet = c.name == "yes_btn" || c.name == "back_btn" || c.name == "mainMenu_btn";
     pillButton(p, c.box.width, c.box.height, buttonLabel(c), quiet);
     p.restore();
 }
