@@ -158,5 +158,44 @@ TEST(ResetConfirmation, TheSafeAnswerIsTheBrassOneAndYesIsIron) {
     EXPECT_LT(yes.chroma(), 30);
 }
 
+// Her face on the stage at the character's frame `run`, with the face's own clip on `face`.
+Drawing faceAt(int run, int face) {
+    art::ClipView v = clip("femaleEmotion_mc", "female_mc", face);
+    v.parentFrame = run;
+    return draw(v, {-40, -130, 80, 260});
+}
+
+TEST(Heroine, SheIsAlarmedAllThroughTheFallWhateverHerFaceClipShows) {
+    // The face's clip runs on by itself after a win and comes round to its happy frames again.
+    for (int run : {205, 240, 280, 300}) {
+        SCOPED_TRACE("character frame " + std::to_string(run));
+        const Drawing plain = faceAt(run, 1);
+        for (int face : {372, 400, 420}) {
+            EXPECT_EQ(differing(faceAt(run, face).pixels, plain.pixels), 0) << "face " << face;
+        }
+    }
+    // A win makes her smile whatever the face's clip shows.
+    EXPECT_EQ(differing(faceAt(100, 1).pixels, faceAt(100, 372).pixels), 0);
+}
+
+TEST(OutputGear, ALostLevelShowsArrowsAgainstItsWayAroundIt) {
+    const Rect area{-80, -80, 160, 160};
+    const Drawing turning = draw(clip("greenSmall_mc", "end_mc", 1), area);
+    const Drawing wrong = draw(clip("greenSmall_mc", "end_mc", 2), area);
+    // The gear and its hub arrow are the same; around its rim, only the lost one shows more.
+    int outside = 0, outsideBefore = 0;
+    for (int y = 0; y < turning.height; ++y) {
+        for (int x = 0; x < turning.width; ++x) {
+            const double sx = area.left + (x + 0.5) / kScale, sy = area.top + (y + 0.5) / kScale;
+            const double r = std::hypot(sx, sy);
+            if (r < 44 || r > 62) continue;
+            outside += (wrong.at(x, y) >> 24) > 128;
+            outsideBefore += (turning.at(x, y) >> 24) > 128;
+        }
+    }
+    EXPECT_EQ(outsideBefore, 0) << "a gear that turns as it may shows nothing around it";
+    EXPECT_GT(outside, 800);
+}
+
 }  // namespace
 }  // namespace gt

@@ -127,7 +127,12 @@ Look lookOf(const ClipView& c) {
         return gearLook(kSmall, kBlueFinish, Picture::GearLight);
     }
     if (n == "redLarge_mc") return gearLook(kBig, kCopperFinish, Picture::GearLight);
-    if (n == "greenSmall_mc") return gearLook(kSmall, kGreenFinish, Picture::OutputBadge);
+    if (n == "greenSmall_mc") {
+        Look g = gearLook(kSmall, kGreenFinish, Picture::OutputBadge);
+        // Turning the wrong way on a loss, it says so with arrows around it.
+        if (c.frame == 2) g.layers[2].variant = kWrongWay, g.layers[2].extent = around(72, 72);
+        return g;
+    }
     if (n == "arrows_mc")
         return l.add(Picture::Arrows, c.frame == 2 ? 2 : 1, around(70, 70)).round(), l;
     if (n == "end_mc") return l.add(Picture::OutputMachine, 0, {-96, -96, 200, 220}), l;
@@ -251,7 +256,7 @@ void drawLayer(Painter& p, const Layer& layer, const ClipView& c) {
         case Picture::FixedLock:
             return drawFixedLock(p);
         case Picture::OutputBadge:
-            return drawOutputBadge(p);
+            return drawOutputBadge(p, v == kWrongWay);
         case Picture::Arrows:
             return drawArrows(p, v);
         case Picture::OutputMachine:

@@ -14,7 +14,10 @@ void drawGearShadow(Painter& p, int size);
 void drawGear(Painter& p, int finish);
 void drawGearLight(Painter& p, int finish);
 void drawFixedLock(Painter& p);
-void drawOutputBadge(Painter& p);
+// The output gear's arrow, the way it must turn; with `wrongWay`, the lost level's arrows
+// around it, the way it turns instead.
+inline constexpr int kWrongWay = 100;
+void drawOutputBadge(Painter& p, bool wrongWay);
 void drawArrows(Painter& p, int frame);
 
 // board.cpp: the room, the slots and the tiles. A tile's style is its PieceKind (kNoKind for a

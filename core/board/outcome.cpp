@@ -36,6 +36,7 @@ void GameRoot::checkWin() {
         playEffect(clips.loseSound_mc);
         stage.gotoAndPlay(clips.rope_mc, 202);
         stage.gotoAndPlay(clips.animation_mc, 1451);
+        stage.gotoAndStop(clips.greenSmall_mc, 2);  // the output gear shows it turns wrong
     }
     greenSmall_mcrotate = out.rotate;
     greenSmall_mcshift = out.shift;

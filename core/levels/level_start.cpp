@@ -23,6 +23,7 @@ void GameRoot::levelStart(int n) {
     stage.gotoAndPlay(clips.animation_mc, 1);
     stage.gotoAndStop(clips.rope_mc, 1);
     stage.gotoAndStop(clips.female_mc, 1);
+    stage.gotoAndStop(clips.greenSmall_mc, 1);
     board.jammed = false;
     listenForDrops();
     greenSmall_mcrotate = 0;
