@@ -122,7 +122,7 @@ std::optional<LookRule> ruleFor(std::string_view n, std::string_view parent) {
     if (n == "end_mc") return rule(Family::OutputMachine);
     if (n == "rope_mc") return rule(Family::Rope);
     if (n == "female_mc") return rule(Family::Character, parent == "story_mc");
-    if (n == "femaleEmotion_mc") return rule(Family::Emotion);
+    if (n == "femaleEmotion_mc") return rule(Family::Emotion, parent == "female_mc");
     if (n == "boom_mc") return rule(Family::Boom);
 
     if (top) {
@@ -197,7 +197,12 @@ Look lookOf(const LookRule& r, const ClipView& c) {
             const Picture over = r.a == kRedFinish     ? Picture::FixedLock
                                  : r.a == kGreenFinish ? Picture::OutputBadge
                                                        : Picture::GearLight;
-            return gearLook(r.b, r.a, over);
+            Look g = gearLook(r.b, r.a, over);
+            // Turning the wrong way on a loss, the output gear says so with arrows around it.
+            if (r.a == kGreenFinish && c.frame == 2) {
+                g.layers[2].variant = kWrongWay, g.layers[2].extent = around(72, 72);
+            }
+            return g;
         }
         case Family::Arrows:
             return l.add(Picture::Arrows, c.frame == 2 ? 2 : 1, around(70, 70)).round(), l;
@@ -212,7 +217,7 @@ Look lookOf(const LookRule& r, const ClipView& c) {
             return l.add(Picture::Character, r.a, Rect{-50, -130, 100, 290}), l;
         case Family::Emotion:
             l.cacheable = false;
-            return l.add(Picture::Emotion, 0, Rect{-40, -130, 80, 260}), l;
+            return l.add(Picture::Emotion, r.a, Rect{-40, -130, 80, 260}), l;
         case Family::Boom:
             l.cacheable = false;
             return l.add(Picture::Boom, 0, Rect{-70, 60, 140, 120}), l;
@@ -330,7 +335,7 @@ void drawLayer(Painter& p, const Layer& layer, const ClipView& c) {
         case Picture::FixedLock:
             return drawFixedLock(p);
         case Picture::OutputBadge:
-            return drawOutputBadge(p);
+            return drawOutputBadge(p, v == kWrongWay);
         case Picture::Arrows:
             return drawArrows(p, v);
         case Picture::OutputMachine:
@@ -340,7 +345,7 @@ void drawLayer(Painter& p, const Layer& layer, const ClipView& c) {
         case Picture::Character:
             return drawCharacter(p, c, v == 1);
         case Picture::Emotion:
-            return drawEmotion(p, c);
+            return drawEmotion(p, c, v == 1);
         case Picture::Boom:
             return drawBoom(p, c);
         case Picture::Plaque:

@@ -116,7 +116,7 @@ enum class Family : std::uint8_t {
     OutputMachine,
     Rope,
     Character,  // a: 1 on solid ground in the story
-    Emotion,
+    Emotion,    // a: 1 on her, on the stage
     Boom,
     Plaque,
     Badge,
@@ -170,6 +170,15 @@ class LookTable {
 // One layer, upright at the origin (the caller has applied the clip's rotation or not, as the
 // layer wants), at full opacity.
 void drawLayer(Painter& p, const Layer& layer, const ClipView& clip);
+
+// Where a window is wider or taller than the stage, the room goes on beyond its edges: the
+// wall, its panelling and faint gears over `area` (stage units: the whole window), darkening
+// outward as the stage's wall darkens toward its edges.
+void drawSurround(Painter& p, const Rect& area);
+
+// The tint that a layer lying over the whole stage (a panel's scrim, a fade, the story's dusk)
+// lays on the room beyond the stage as well; transparent for every other layer.
+Color veilBeyond(const Layer& layer, const ClipView& clip);
 
 // The whole look of the clip at its origin, with the clip's rotation already applied by the
 // caller: the layers that do not turn are turned back upright here.

@@ -137,39 +137,130 @@ void bridge(Painter& p, int kind) {
 
 }  // namespace
 
-void drawWall(Painter& p, double top) {
-    const double W = kStageWidth, H = kStageHeight;
-    p.save();
-    p.translate(0, top);
+namespace {
+
+// The wall's paint over `area`, as the stage's frame of it lies: its colour from top to bottom
+// and the lamplight falling on the bench around the board.
+void wallLight(Painter& p, const Rect& area) {
+    const double H = kStageHeight;
     p.newPath();
-    roundedRectPath(p, 0, 0, W, H, 0);
+    roundedRectPath(p, area.left, area.top, area.width, area.height, 0);
     p.fill(Paint::linear(0, 0, 0, H, {{0, kRoomTop}, {0.45, kRoomMiddle}, {1, kRoomBottom}}));
-    // Lamplight falling on the bench around the board.
     p.fill(Paint::radial(
         320, 520, 0, 320, 520, 560,
         {{0, rgb(0xFFE7B0, 0.13)}, {0.6, rgb(0xFFE7B0, 0.04)}, {1, rgb(0xFFE7B0, 0)}}));
-    // Panelling on the wall.
-    for (int k = 1; k < 8; ++k) {
-        p.newPath();
-        p.moveTo(k * 80, 0);
-        p.lineTo(k * 80, H);
-        p.stroke(kBlack.withAlpha(0.06), 2);
-        p.newPath();
-        p.moveTo(k * 80 + 2, 0);
-        p.lineTo(k * 80 + 2, H);
-        p.stroke(kRoomLine.withAlpha(0.06), 1);
-    }
+}
+
+// One board of the wall's panelling, at its left edge.
+void panelLine(Painter& p, double x, double top, double bottom) {
+    p.newPath();
+    p.moveTo(x, top);
+    p.lineTo(x, bottom);
+    p.stroke(kBlack.withAlpha(0.06), 2);
+    p.newPath();
+    p.moveTo(x + 2, top);
+    p.lineTo(x + 2, bottom);
+    p.stroke(kRoomLine.withAlpha(0.06), 1);
+}
+
+// The gears pinned on the stage's part of the wall; some run over its edges.
+void stageWallGears(Painter& p) {
     wallGear(p, 40, 1040, 1.7, 5, 0.4);
     wallGear(p, 610, 60, 1.25, 12, 0.35);
     wallGear(p, 600, 930, 0.8, 3, 0.3);
     wallGear(p, 20, 130, 0.55, 9, 0.3);
+}
+
+// How far the wall is painted past the stage's edges: a renderer that puts its picture on whole
+// pixels may move it by up to half of one, and the stage's edge pixels must stay covered.
+constexpr double kBleed = 4;
+
+Rect bled(double top) {
+    return {-kBleed, top - kBleed, kStageWidth + 2 * kBleed, kStageHeight + 2 * kBleed};
+}
+
+}  // namespace
+
+void drawWall(Painter& p, double top) {
+    p.save();
+    p.translate(0, top);
+    wallLight(p, bled(0));
+    for (int k = 1; k < 8; ++k) panelLine(p, k * 80, 0, kStageHeight);
+    stageWallGears(p);
+    p.restore();
+}
+
+namespace {
+
+// Where gears are pinned on the wall beyond the stage: a tile of the wall as large as the stage,
+// repeated outward, every other one with the second set, mirrored on the left, so that both
+// sides of a wide window match.
+struct WallSpot {
+    double x, y, scale, turn, alpha;
+};
+constexpr WallSpot kSpotsA[] = {{210, 330, 1.45, 7, 0.3},
+                                {500, 790, 0.95, 20, 0.27},
+                                {150, 1010, 0.65, 3, 0.25},
+                                {470, 70, 0.55, 15, 0.25}};
+constexpr WallSpot kSpotsB[] = {
+    {380, 200, 0.9, 11, 0.27}, {170, 640, 1.25, 2, 0.3}, {520, 1060, 1.05, 18, 0.27}};
+
+template <std::size_t N>
+void wallSpots(Painter& p, const WallSpot (&spots)[N], double left, double top, bool mirrored) {
+    for (const WallSpot& s : spots) {
+        const double x = mirrored ? left + kStageWidth - s.x : left + s.x;
+        wallGear(p, x, top + s.y, s.scale, mirrored ? -s.turn : s.turn, s.alpha);
+    }
+}
+
+}  // namespace
+
+void drawSurround(Painter& p, const Rect& area) {
+    const double W = kStageWidth, H = kStageHeight;
+    p.save();
+    p.newPath();
+    roundedRectPath(p, area.left, area.top, area.width, area.height, 0);
+    p.clip();
+    // The wall's light and the lamp's run on past the stage's edges as they are on it.
+    wallLight(p, area);
+    // So does the panelling, with a wider board at each edge of the stage, so that no line runs
+    // along the seam.
+    const int first = static_cast<int>(std::floor(area.left / 80)) - 1;
+    const int last = static_cast<int>(std::ceil(area.right() / 80)) + 1;
+    for (int k = first; k <= last; ++k) {
+        if (k < 0 || k > 8) panelLine(p, k * 80, area.top, area.bottom());
+    }
+    // The stage's own gears where they run over its edges, then more of them outward.
+    stageWallGears(p);
+    const int i0 = static_cast<int>(std::floor(area.left / W)) - 1;
+    const int i1 = static_cast<int>(std::ceil(area.right() / W));
+    const int j0 = static_cast<int>(std::floor(area.top / H)) - 1;
+    const int j1 = static_cast<int>(std::ceil(area.bottom() / H));
+    for (int i = i0; i <= i1; ++i) {
+        for (int j = j0; j <= j1; ++j) {
+            if (i == 0 && j == 0) continue;
+            const bool second = (std::abs(i) + std::abs(j)) % 2 == 0;
+            const double left = i * W, top = j * H;
+            if (second) {
+                wallSpots(p, kSpotsB, left, top, i < 0);
+            } else {
+                wallSpots(p, kSpotsA, left, top, i < 0);
+            }
+        }
+    }
+    // The stage's darkening toward its edges goes on outward, so the eye stays on the stage.
+    vignette(p, 0, area);
     p.restore();
 }
 
 void vignette(Painter& p, double top) {
+    vignette(p, top, bled(top));
+}
+
+void vignette(Painter& p, double top, const Rect& area) {
     const double W = kStageWidth, H = kStageHeight;
     p.newPath();
-    roundedRectPath(p, 0, top, W, H, 0);
+    roundedRectPath(p, area.left, area.top, area.width, area.height, 0);
     p.fill(Paint::radial(W / 2, top + H * 0.46, H * 0.35, W / 2, top + H * 0.46, H * 0.72,
                          {{0, kBlack.withAlpha(0)}, {1, kBlack.withAlpha(0.4)}}));
 }
@@ -298,3 +389,11 @@ void drawTile(Painter& p, int style) {
 }
 
 }  // namespace gt::art::detail
+
+namespace gt::art {
+
+void drawSurround(Painter& p, const Rect& area) {
+    detail::drawSurround(p, area);
+}
+
+}  // namespace gt::art

@@ -325,30 +325,12 @@ void drawFixedLock(Painter& p) {
     icon(p, Icon::Lock, 0, 1, 34, kCream);
 }
 
-void drawOutputBadge(Painter& p) {
-    roundLight(p, 17.8, kSmallGear.root(), 10, 4, 1);
-    // A clockwise arrow round the hub: the way this gear has to turn.
-    p.newPath();
-    p.arc(0, 0, 14, -150, 120);
-    p.stroke(kBlack.withAlpha(0.45), 4.6);
-    p.stroke(kCream, 2.6);
-    const Point tip = polar(14, 120);
-    const double a = (120 + 90) * kRad;
-    const double ux = std::cos(a), uy = std::sin(a);
-    p.newPath();
-    p.moveTo(tip.x + ux * 6, tip.y + uy * 6);
-    p.lineTo(tip.x - uy * 5, tip.y + ux * 5);
-    p.lineTo(tip.x + uy * 5, tip.y - ux * 5);
-    p.closePath();
-    p.stroke(kBlack.withAlpha(0.45), 2);
-    p.fill(kCream);
-}
+namespace {
 
-void drawArrows(Painter& p, int frame) {
-    // Frame 2 shows the drive turning clockwise, frame 1 counter-clockwise. Two arrows, half a
-    // turn apart, so the picture looks the same at every angle the gear turns it to.
-    const bool clockwise = frame == 2;
-    constexpr double r = 48, span = 105;
+// Two arrows on a circle of radius `r`, half a turn apart, so they look the same at every angle
+// a gear turns them to.
+void arcArrows(Painter& p, double r, bool clockwise, Color colour) {
+    constexpr double span = 105;
     for (int k = 0; k < 2; ++k) {
         const double from = k * 180.0 + 20;
         const double to = from + span;
@@ -357,7 +339,7 @@ void drawArrows(Painter& p, int frame) {
         const double a0 = clockwise ? from : from + 12;
         const double a1 = clockwise ? to - 12 : to;
         for (int pass = 0; pass < 2; ++pass) {
-            const Color c = pass == 0 ? kBlack.withAlpha(0.55) : kGlow;
+            const Color c = pass == 0 ? kBlack.withAlpha(0.55) : colour;
             const double w = pass == 0 ? 11 : 7;
             p.newPath();
             p.arc(0, 0, r, a0, a1);
@@ -376,6 +358,48 @@ void drawArrows(Painter& p, int frame) {
             p.fill(c);
         }
     }
+}
+
+}  // namespace
+
+void drawOutputBadge(Painter& p, bool wrongWay) {
+    roundLight(p, 17.8, kSmallGear.root(), 10, 4, 1);
+    // A clockwise arrow round the hub: the way this gear has to turn.
+    p.newPath();
+    p.arc(0, 0, 14, -150, 120);
+    p.stroke(kBlack.withAlpha(0.45), 4.6);
+    p.stroke(kCream, 2.6);
+    const Point tip = polar(14, 120);
+    const double a = (120 + 90) * kRad;
+    const double ux = std::cos(a), uy = std::sin(a);
+    p.newPath();
+    p.moveTo(tip.x + ux * 6, tip.y + uy * 6);
+    p.lineTo(tip.x - uy * 5, tip.y + ux * 5);
+    p.lineTo(tip.x + uy * 5, tip.y - ux * 5);
+    p.closePath();
+    p.stroke(kBlack.withAlpha(0.45), 2);
+    p.fill(kCream);
+    if (!wrongWay) return;
+
+    // Lost: red arrows round the rim the way it turns instead, against the arrow on its hub,
+    // and a cross, so it reads by shape as well as by colour.
+    arcArrows(p, 48, false, kHeart);
+    const Point mark = polar(54, -135);
+    p.newPath();
+    circlePath(p, mark.x, mark.y, 13);
+    p.fill(kHeart);
+    p.stroke(kHeartDark, 2.5);
+    for (int s : {-1, 1}) {
+        p.newPath();
+        p.moveTo(mark.x - 5.5, mark.y - 5.5 * s);
+        p.lineTo(mark.x + 5.5, mark.y + 5.5 * s);
+        p.stroke(kWhite, 3.5, LineCap::Round);
+    }
+}
+
+void drawArrows(Painter& p, int frame) {
+    // Frame 2 shows the drive turning clockwise, frame 1 counter-clockwise.
+    arcArrows(p, 48, frame == 2, kGlow);
 }
 
 }  // namespace detail

@@ -14,7 +14,10 @@ void drawGearShadow(Painter& p, int size);
 void drawGear(Painter& p, int finish);
 void drawGearLight(Painter& p, int finish);
 void drawFixedLock(Painter& p);
-void drawOutputBadge(Painter& p);
+// The output gear's arrow, the way it must turn; with `wrongWay`, the lost level's arrows
+// around it, the way it turns instead.
+inline constexpr int kWrongWay = 100;
+void drawOutputBadge(Painter& p, bool wrongWay);
 void drawArrows(Painter& p, int frame);
 
 // board.cpp: the room, the slots and the tiles. A tile's style is its PieceKind (kNoKind for a
@@ -24,6 +27,10 @@ void drawBackdrop(Painter& p);
 // The wall alone, and the darkening at its edges, with the stage's top at `top`.
 void drawWall(Painter& p, double top);
 void vignette(Painter& p, double top);
+// The same darkening, painted over `area` only.
+void vignette(Painter& p, double top, const Rect& area);
+// The room beyond the stage's edges, over `area`.
+void drawSurround(Painter& p, const Rect& area);
 void drawCell(Painter& p, int frame);
 void drawTile(Painter& p, int style);
 
@@ -48,13 +55,16 @@ void drawText(Painter& p, const ClipView& clip);
 void drawStory(Painter& p, const ClipView& clip);
 void drawTutorial(Painter& p, const ClipView& clip, int level);  // hint01_mc: 1 ...
 void drawFade(Painter& p, const ClipView& clip, bool white);
+// What a panel, a fade or a page of the story lays over the whole stage.
+Color veilOf(Picture picture, int variant, const ClipView& clip);
 
 // scene.cpp: the output machinery and the character.
 void drawOutputMachine(Painter& p);
 void drawRope(Painter& p, const ClipView& clip);
 // On solid ground in the story she cheers; on her rope she hangs.
 void drawCharacter(Painter& p, const ClipView& clip, bool onGround);
-void drawEmotion(Painter& p, const ClipView& clip);
+// On the stage, her face follows her own run; elsewhere, the face clip's frame.
+void drawEmotion(Painter& p, const ClipView& clip, bool onStage);
 void drawBoom(Painter& p, const ClipView& clip);
 
 }  // namespace gt::art::detail

@@ -181,13 +181,34 @@ void heroineFigure(Painter& p, double kick, bool cheer) {
     }
 }
 
-// Her face at the head's centre: happy, or worried (and more so while she falls).
-void heroineFace(Painter& p, bool happy, bool scared) {
+// Her face at the head's centre: happy, worried, or alarmed while the rope gives.
+void heroineFace(Painter& p, bool happy, bool alarmed) {
     // Cheeks.
     for (int s : {-1, 1}) {
         p.newPath();
         circlePath(p, s * 11, 5, 3.5);
-        p.fill(kHeart.withAlpha(0.35));
+        p.fill(kHeart.withAlpha(alarmed ? 0.15 : 0.35));
+    }
+    if (alarmed) {
+        // Eyes wide open, brows flown up, the mouth a round O: no trace of a smile.
+        for (int s : {-1, 1}) {
+            p.newPath();
+            circlePath(p, s * 7, 0, 4.2);
+            p.fill(kWhite);
+            p.stroke(kInk, 1.3);
+            p.newPath();
+            circlePath(p, s * 7, 0.6, 1.9);
+            p.fill(kInk);
+            p.newPath();
+            p.moveTo(s * 12, -7.5);
+            p.curveTo(s * 10, -11.5, s * 5, -12, s * 3, -9.5);
+            p.stroke(kHairDark, 2);
+        }
+        p.newPath();
+        roundedRectPath(p, -3.6, 6.5, 7.2, 8.5, 3.6);
+        p.fill(kRedDark);
+        p.stroke(kInk, 1.6);
+        return;
     }
     for (int s : {-1, 1}) {
         p.newPath();
@@ -195,7 +216,7 @@ void heroineFace(Painter& p, bool happy, bool scared) {
             p.arc(s * 7, 0, 3.5, 200, 340);
             p.stroke(kInk, 2.2);
         } else {
-            circlePath(p, s * 7, 0, scared ? 3 : 2.4);
+            circlePath(p, s * 7, 0, 2.4);
             p.fill(kInk);
             // Brows raised toward the middle: worry.
             p.newPath();
@@ -211,14 +232,25 @@ void heroineFace(Painter& p, bool happy, bool scared) {
         p.closePath();
         p.fill(kRedDark);
         p.stroke(kInk, 1.5);
-    } else if (scared) {
-        p.moveTo(3.5, 9);
-        p.arc(0, 9, 3.5, 0, 360);
-        p.fill(kInk);
     } else {
         p.moveTo(-5, 10);
         p.curveTo(-2, 7, 2, 7, 5, 10);
         p.stroke(kInk, 2);
+    }
+}
+
+// Strokes of fright that spring from both sides of her head, clear of her arms, while she
+// falls; `t` from 0 to 1 and round again.
+void frightLines(Painter& p, double t) {
+    const double reach = 4 * std::sin(t * 2 * std::numbers::pi);
+    for (double deg : {-160.0, -135.0, -45.0, -20.0}) {
+        const double a = deg * kRad;
+        const double r0 = kHeadR + 7 + reach * 0.5, r1 = kHeadR + 15 + reach;
+        p.newPath();
+        p.moveTo(r0 * std::cos(a), r0 * std::sin(a));
+        p.lineTo(r1 * std::cos(a), r1 * std::sin(a));
+        p.stroke(kInk, 4.2, LineCap::Round);
+        p.stroke(kCream, 2.2, LineCap::Round);
     }
 }
 
@@ -321,16 +353,22 @@ void drawCharacter(Painter& p, const ClipView& c, bool onGround) {
     p.restore();
 }
 
-void drawEmotion(Painter& p, const ClipView& c) {
+void drawEmotion(Painter& p, const ClipView& c, bool onStage) {
     const int f = c.parentFrame;
     p.save();
     // The face clip stands 30 above her origin; the face goes where the figure's head is.
     p.translate(0, 30);
     toFigure(p, f);
     p.translate(0, kHead + 3);
-    // Her face's clip may have run on past its happy frames while the win still plays.
-    const bool happy = c.frame >= timeline::kEmotionHappy || winding(f);
-    heroineFace(p, happy, falling(f) && !landed(f));
+    // On the stage her face follows her own run: happy while she is wound up, alarmed while the
+    // rope gives, worried otherwise. The face's clip, set off by a win, runs on by itself long
+    // after it, so its frames would make her smile at the next loss. Drawn elsewhere (the
+    // story's pages), the face's frame tells.
+    const bool losing = onStage && falling(f);
+    const bool happy = onStage ? winding(f) : c.frame >= timeline::kEmotionHappy;
+    const bool alarmed = losing && !landed(f);
+    heroineFace(p, happy, alarmed);
+    if (alarmed) frightLines(p, std::fmod(f / 24.0, 1.0));
     p.restore();
 }
 

@@ -34,6 +34,13 @@ int numberIn(std::string_view name) {
     return n;
 }
 
+// The hearts the whole game must have gathered before `level` opens: the levels after the gates
+// at 10, 20, 30, 40 and 50 take twice the gate's number. 0 for every other level.
+int heartsToPass(int level) {
+    const int gate = level - 1;
+    return gate >= 10 && gate <= 50 && gate % 10 == 0 ? 2 * gate : 0;
+}
+
 std::string_view buttonLabel(const ClipView& c) {
     const std::string_view n = c.name;
     if (n == "continue_btn") return "Continue";
@@ -108,7 +115,9 @@ void logo(Painter& p, double cy) {
 void drawLabelButton(Painter& p, const ClipView& c) {
     p.save();
     p.translate(c.box.left + c.box.width / 2, c.box.top + c.box.height / 2);
-    const bool quiet = c.name == "no_btn" || c.name == "back_btn" || c.name == "mainMenu_btn";
+    // Brass is the way on. The reset's Yes throws the progress away, so there the safe No is
+    // the brass one and Yes is iron.
+    const bool quiet = c.name == "yes_btn" || c.name == "back_btn" || c.name == "mainMenu_btn";
     pillButton(p, c.box.width, c.box.height, buttonLabel(c), quiet);
     p.restore();
 }
@@ -141,10 +150,25 @@ void drawLevelButton(Painter& p, const ClipView& c) {
     // Frames: 1 locked, 2 open, 3 to 5 finished with one to three hearts.
     const double w = c.box.width - 10, x = -w / 2, y = -w / 2;
     softShadow(p, x + 3, y + 7, w - 6, w - 4, 24, 6, 0.45);
-    const std::string number = std::to_string(numberIn(c.name));
+    const int level = numberIn(c.name);
+    const std::string number = std::to_string(level);
     if (c.frame <= 1) {
+        // Iron, its number stamped into it, so the player can tell where each level waits;
+        // under it the lock, or on the first level past a heart gate the hearts it takes.
         bevelPlate(p, x, y, w, w, 24, kIron, kIronLight, kIronDark);
-        icon(p, Icon::Lock, 0, 0, w * 0.42, kIronDark);
+        const Font stamp = font(w * 0.32, true);
+        p.fillText(number, 0, -w * 0.12 + 1.5, stamp, TextAlign::Centre, kIronLight.withAlpha(0.9));
+        p.fillText(number, 0, -w * 0.12, stamp, TextAlign::Centre, kSlotDeep);
+        if (const int need = heartsToPass(level)) {
+            const std::string text = std::to_string(need);
+            const double h = w * 0.19, size = w * 0.22, gap = 5;
+            const double textWidth = p.textWidth(text, font(size, true));
+            const double left = -(h * 1.25 + gap + textWidth) / 2;
+            heart(p, left + h * 0.625, w * 0.26, h, true);
+            label(p, text, left + h * 1.25 + gap, w * 0.26, size, kCream, true, TextAlign::Left);
+        } else {
+            icon(p, Icon::Lock, 0, w * 0.25, w * 0.22, kIronDark);
+        }
         return;
     }
     bevelPlate(p, x, y, w, w, 24, kBrass, kBrassLight, kBrassDark);
@@ -292,9 +316,13 @@ void drawText(Painter& p, const ClipView& c) {
     if (c.parent == "score_mc") {
         text = (c.name == "level_txt" ? "Level " : "Moves: ") + text;
     } else if (c.name == "hearts_txt") {
-        heart(p, cx - 70, cy, b.height * 0.6, true);
-        const double size = fittedSize(p, text, b.height * 0.6, b.width * 0.5, true);
-        label(p, text, cx - 30, cy, size, kCream, true, TextAlign::Left);
+        // The heart and the number as one group, centred under the title whatever the total.
+        const double h = b.height * 0.6, heartWidth = h / 0.8, gap = 10;
+        const double size = fittedSize(p, text, h, b.width * 0.5, true);
+        const double width = heartWidth + gap + p.textWidth(text, font(size, true));
+        const double left = cx - width / 2;
+        heart(p, left + heartWidth / 2, cy, h, true);
+        label(p, text, left + heartWidth + gap, cy, size, kCream, true, TextAlign::Left);
         return;
     } else if (c.parent == "purchase_mc") {
         text = "Hints left: " + text;
@@ -421,12 +449,36 @@ void drawTutorial(Painter& p, const ClipView& c, int level) {
     p.restore();
 }
 
-void drawFade(Painter& p, const ClipView& c, bool white) {
+namespace {
+
+Color fadeColour(const ClipView& c, bool white) {
     // Frames 2 to 6 lift the curtain off the new screen.
     const double alpha = smoothStep((7.0 - c.frame) / 5.0);
+    return (white ? kWhite : kBlack).withAlpha(alpha);
+}
+
+// The dusk over the room behind the story's cards.
+constexpr Color kStoryDusk = kBlack.withAlpha(0.35);
+
+}  // namespace
+
+void drawFade(Painter& p, const ClipView& c, bool white) {
     p.newPath();
     roundedRectPath(p, 0, 0, kStageWidth, kStageHeight, 0);
-    p.fill((white ? kWhite : kBlack).withAlpha(alpha));
+    p.fill(fadeColour(c, white));
+}
+
+Color veilOf(Picture picture, int variant, const ClipView& c) {
+    switch (picture) {
+        case Picture::Panel:
+            return kScrim;
+        case Picture::Fade:
+            return fadeColour(c, variant == 1);
+        case Picture::Story:
+            return kStoryDusk;
+        default:
+            return kBlack.withAlpha(0);
+    }
 }
 
 // --- the story ------------------------------------------------------------------------------
@@ -579,7 +631,7 @@ void mira(Painter& p, double x, double y, double k, double swing, bool happy, do
     v.name = "femaleEmotion_mc";
     v.frame = happy ? timeline::kEmotionHappy : 1;
     v.parentFrame = 1;
-    drawEmotion(p, v);
+    drawEmotion(p, v, false);
     p.restore();
 }
 
@@ -692,7 +744,9 @@ void pagePicture(Painter& p, int page, int frame) {
             starrySky(p, 0);
             ground(p);
             tower(p, kPicW / 2, kPicH - 48, 40, false);
-            grandpa(p, 82, 416);
+            // Far enough in that his open hand stays inside the frame when the chapter's title
+            // card shows this picture larger.
+            grandpa(p, 100, 416);
             // Up a ladder to the little window.
             p.newPath();
             p.moveTo(kPicW / 2 + 150, kPicH - 50);
@@ -751,7 +805,7 @@ void storyBackground(Painter& p) {
     vignette(p, 0);
     p.newPath();
     roundedRectPath(p, 0, 0, kStageWidth, kStageHeight, 0);
-    p.fill(kBlack.withAlpha(0.35));
+    p.fill(kStoryDusk);
 }
 
 // A card with a picture and a few lines under it.
@@ -852,3 +906,11 @@ void drawStory(Painter& p, const ClipView& c) {
 }
 
 }  // namespace gt::art::detail
+
+namespace gt::art {
+
+Color veilBeyond(const Layer& layer, const ClipView& clip) {
+    return detail::veilOf(layer.picture, layer.variant, clip);
+}
+
+}  // namespace gt::art

@@ -31,8 +31,8 @@ void label(Painter& p, std::string_view text, double x, double y, double size, C
 // Text shrunk until it fits `maxWidth`.
 double fittedSize(Painter& p, std::string_view text, double size, double maxWidth, bool bold);
 
-// A heart of height `h` centred on (cx, cy): filled, or only outlined when `filled` is false,
-// so the two read apart without colour.
+// A heart of height `h` and 1.25 h wide centred on (cx, cy): filled, or only outlined when
+// `filled` is false, so the two read apart without colour.
 void heart(Painter& p, double cx, double cy, double h, bool filled);
 
 enum class Icon {

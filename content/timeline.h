@@ -33,6 +33,11 @@ inline constexpr int kRopeLoss = 202;
 // --- femaleEmotion_mc: her face ------------------------------------------------------------
 inline constexpr int kEmotionHappy = 372;  // from here on she smiles
 
+// --- greenSmall_mc: the output gear ------------------------------------------------------
+inline constexpr int kOutputFrames = 2;
+inline constexpr int kOutputPlain = 1;
+inline constexpr int kOutputWrongWay = 2;  // on a loss: arrows show the way it turns
+
 // --- boom_mc, the fades and the sound effects ---------------------------------------------
 inline constexpr int kBoomBurst = 2;
 inline constexpr int kFadeFrames = 6;  // 1 rests out of sight, 2 to 6 fade

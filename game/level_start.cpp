@@ -27,6 +27,7 @@ void GameRoot::levelStart(int n) {
     stage.gotoAndPlay(clips.animation_mc, timeline::kSceneRest);
     stage.gotoAndStop(clips.rope_mc, 1);
     stage.gotoAndStop(clips.female_mc, 1);
+    stage.gotoAndStop(clips.greenSmall_mc, timeline::kOutputPlain);
     board.jammed = false;
     listenForDrops();
     level.greenSmall_mcrotate = 0;

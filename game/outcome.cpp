@@ -37,6 +37,8 @@ void GameRoot::checkWin() {
         playEffect(clips.loseSound_mc);
         stage.gotoAndPlay(clips.rope_mc, timeline::kRopeLoss);
         stage.gotoAndPlay(clips.animation_mc, timeline::kSceneLoss);
+        // The output gear shows that it turns the wrong way.
+        stage.gotoAndStop(clips.greenSmall_mc, timeline::kOutputWrongWay);
     }
     level.greenSmall_mcrotate = out.rotate;
     level.greenSmall_mcshift = out.shift;

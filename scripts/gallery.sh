@@ -29,3 +29,7 @@ for scene in "${scenes[@]}"; do
     GEARTRAIN_DATA_DIR="$data" "$game" --screenshot "$file" --scene "$scene" --size 360x640
     echo "$file"
 done
+# A landscape window, where the workshop goes on around the stage.
+file="$out/wide-level-1.png"
+GEARTRAIN_DATA_DIR="$data" "$game" --screenshot "$file" --scene level:1 --size 960x540
+echo "$file"

@@ -338,6 +338,7 @@ TEST_F(Board, WinningSequenceStopsTheGearsThenCompletesTheLevel) {
     g.stage.advanceFrames(100);
     EXPECT_EQ(angle(g.clips.redLarge_mc), before - 1);
     EXPECT_EQ(g.stage.currentFrame(g.clips.female_mc), 200) << "the character rests at 200";
+    EXPECT_EQ(g.stage.currentFrame(g.clips.greenSmall_mc), 1) << "a won level shows no fault";
 
     g.level.moves = 2;  // par 3: a shortest win, three hearts
     g.stage.advanceFrames(569 - 211 - 100 - 1);
@@ -377,6 +378,8 @@ TEST_F(Board, LosingSequenceRestartsAtTheCharactersLastFrame) {
         r.registerUpdate();
         r.stage.advanceMs(10);
         ASSERT_EQ(r.stage.currentFrame(r.clips.female_mc), 201) << orient;
+        EXPECT_EQ(r.stage.currentFrame(r.clips.greenSmall_mc), 2)
+            << "the output gear shows it turns the wrong way";
         r.stage.advanceFrames(101);
         EXPECT_EQ(r.stage.currentFrame(r.clips.boom_mc), 1);
         r.stage.advanceFrames(1);  // female_mc shows 303
@@ -388,6 +391,7 @@ TEST_F(Board, LosingSequenceRestartsAtTheCharactersLastFrame) {
         EXPECT_EQ(rr.ads().back(), "trackScreenView Level 001");
         EXPECT_EQ(r.level.greenSmall_mcrotate, 0);
         EXPECT_EQ(r.stage.currentFrame(r.clips.female_mc), 1);
+        EXPECT_EQ(r.stage.currentFrame(r.clips.greenSmall_mc), 1) << "and no longer once restarted";
     }
 }
 

@@ -256,6 +256,103 @@ TEST_F(LevelOne, ALetterboxKeepsTheStageWholeAndCentred) {
         40);
 }
 
+// How far, on average, the picture jumps across the stage's left and right edges, against how
+// far it changes over as many columns inside the stage: the bars go on with the room.
+struct Seam {
+    double across = 0, inside = 0;
+};
+Seam seamOf(cairo_surface_t* s) {
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const View v = letterbox(w, h);
+    // The stage's first and last whole columns; the column beside each is the bars'.
+    const int first = static_cast<int>(std::ceil(v.x));
+    const int last = static_cast<int>(std::floor(v.x + geometry::kStageWidth * v.scale)) - 1;
+    Seam seam;
+    for (int y = 0; y < h; ++y) {
+        seam.across += pixel(s, first - 2, y).distance(pixel(s, first + 1, y)) +
+                       pixel(s, last + 2, y).distance(pixel(s, last - 1, y));
+        seam.inside += pixel(s, first + 1, y).distance(pixel(s, first + 4, y)) +
+                       pixel(s, last - 1, y).distance(pixel(s, last - 4, y));
+    }
+    seam.across /= 2 * h;
+    seam.inside /= 2 * h;
+    return seam;
+}
+
+TEST_F(LevelOne, TheBarsOfAWideWindowGoOnWithTheRoom) {
+    const int width = 2 * kWidth;
+    const Surface wide = renderImage(renderer(), g.stage, width, kHeight);
+    const Seam seam = seamOf(wide.get());
+    EXPECT_LT(seam.across, seam.inside + 4) << "a seam where the stage meets the bars";
+    // Not a flat colour: the wall's light and its gears go on too.
+    const View v = letterbox(width, kHeight);
+    std::vector<std::uint32_t> bar;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x + 2 < static_cast<int>(v.x); ++x) {
+            const Rgba p = pixel(wide.get(), x, y);
+            bar.push_back(static_cast<std::uint32_t>(p.r << 16 | p.g << 8 | p.b));
+        }
+    }
+    std::sort(bar.begin(), bar.end());
+    EXPECT_GT(std::unique(bar.begin(), bar.end()) - bar.begin(), 100);
+
+    // A panel's scrim over the stage lies over the room beyond it too.
+    g.stage.setX(g.clips.movesOut.clip, 0);
+    const Surface dimmed = renderImage(renderer(), g.stage, width, kHeight);
+    const Seam under = seamOf(dimmed.get());
+    EXPECT_LT(under.across, under.inside + 4) << "bright bars beside a dimmed stage";
+    EXPECT_GT(pixel(wide.get(), 20, kHeight / 2).distance(pixel(dimmed.get(), 20, kHeight / 2)),
+              15);
+}
+
+// A window keeps its pixels from frame to frame and has the renderer paint over them: whatever
+// the stage shows, and wherever its edges fall between pixels, each frame must be the one drawn
+// afresh, the bars around the stage and the pixels it covers only in part among them.
+TEST(Renderer, AWindowPaintedOverFrameAfterFrameIsTheFrameDrawnAfresh) {
+    for (const auto& [w, h] : {std::pair{401, 640}, {380, 590}, {360, 700}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        GameRoot g;
+        g.startUp();
+        StageRenderer kept;
+        const Surface window(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
+        cairo_t* cr = cairo_create(window.get());
+        const View v = letterbox(w, h);
+        kept.render(cr, g.stage, v);
+        const auto same = [&](const char* step) {
+            kept.renderOver(cr, g.stage, v);
+            cairo_surface_flush(window.get());
+            StageRenderer fresh;
+            const Surface whole = renderImage(fresh, g.stage, w, h);
+            int off = 0;
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    Rgba a = pixel(window.get(), x, y), b = pixel(whole.get(), x, y);
+                    a.a = b.a = 0;
+                    off += a.distance(b) > 6;
+                }
+            }
+            EXPECT_EQ(off, 0) << step;
+        };
+        g.stage.advanceFrames(30);
+        same("the main menu");
+        g.playClicked();
+        g.stage.advanceFrames(30);
+        same("the level select, a lighter wall at the top");
+        g.callLevel(3);
+        g.stage.advanceFrames(3);
+        same("the fade over a level");
+        g.stage.advanceFrames(30);
+        same("the level");
+        g.stage.setX(g.clips.movesOut.clip, 0);
+        g.stage.advanceFrames(1);
+        same("a panel over the level");
+        g.stage.setX(g.clips.movesOut.clip, -4000);
+        g.stage.advanceFrames(1);
+        same("the panel gone");
+        cairo_destroy(cr);
+    }
+}
+
 // --- the mesh ---------------------------------------------------------------------------------
 
 struct ShownGear {

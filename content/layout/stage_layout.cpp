@@ -60,8 +60,9 @@ std::vector<ClipLayout> build() {
                  timeline::kCharacterFrames);
     b.decoration("femaleEmotion_mc", "end_mc/female_mc", 0, -30, centred(60, 60), 420);
     b.decoration("boom_mc", "end_mc/female_mc", 0, 0, centred(160, 160), 40);
+    // Frame 2: the output gear turns the wrong way, and shows it, until the level starts again.
     b.decoration("greenSmall_mc", "end_mc", kOutputX - cellX(3), kOutputY - cellY(3),
-                 centred(2.5 * kSmallRadius, 2.5 * kSmallRadius));
+                 centred(2.5 * kSmallRadius, 2.5 * kSmallRadius), timeline::kOutputFrames);
 
     for (const PieceInfo& p : kPieces) addTile(b, p.name, p.kind);
     for (std::string_view name : kSpareTiles) addTile(b, name, spareTileKind(name));

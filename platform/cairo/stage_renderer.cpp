@@ -120,6 +120,13 @@ void StageRenderer::render(cairo_t* cr, const Stage& stage, const View& view) {
     cairo_restore(cr);
 }
 
+void StageRenderer::renderOver(cairo_t* cr, const Stage& stage, const View& view) {
+    cairo_save(cr);
+    cairo_translate(cr, view.x, view.y);
+    drawStage(cr, stage, view.scale, true, true);
+    cairo_restore(cr);
+}
+
 void StageRenderer::drawStage(cairo_t* cr, const Stage& stage, double scale) {
     drawStage(cr, stage, scale, false, false);
 }
@@ -134,6 +141,14 @@ void StageRenderer::drawStage(cairo_t* cr, const Stage& stage, double scale, boo
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     const double deviceScale = std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx));
+    {
+        double l = 0, t = 0, r = geometry::kStageWidth, b = geometry::kStageHeight;
+        cairo_matrix_transform_point(&m, &l, &t);
+        cairo_matrix_transform_point(&m, &r, &b);
+        stageArea_ = {std::min(l, r), std::min(t, b), std::abs(r - l), std::abs(b - t)};
+    }
+    // Kept pixels only line up with the device when it neither turns nor mirrors the stage.
+    axisAligned_ = m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0;
     cairo_save(cr);
     cairo_new_path(cr);
     cairo_rectangle(cr, 0, 0, geometry::kStageWidth, geometry::kStageHeight);
@@ -143,7 +158,19 @@ void StageRenderer::drawStage(cairo_t* cr, const Stage& stage, double scale, boo
     cairo_user_to_device(cr, &x0, &y0);
     cairo_user_to_device(cr, &x1, &y1);
     cairo_restore(cr);
-    const Rect target{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+    Rect target{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+    if (axisAligned_) {
+        // Only the pixels the stage covers whole are its own; one it covers in part goes to the
+        // bars. Painted from both sides, it would blend the stage with whatever it held before,
+        // and show as a line along the stage's edge.
+        constexpr double kSlack = 1e-6;
+        const double l = std::max(target.left, std::ceil(stageArea_.left - kSlack));
+        const double t = std::max(target.top, std::ceil(stageArea_.top - kSlack));
+        const double r = std::min(target.right(), std::floor(stageArea_.right() + kSlack));
+        const double b = std::min(target.bottom(), std::floor(stageArea_.bottom() + kSlack));
+        target = {l, t, std::max(0.0, r - l), std::max(0.0, b - t)};
+    }
+    bool moved = false;
     if (deviceScale != scale_ || target.left != target_.left || target.top != target_.top ||
         target.width != target_.width || target.height != target_.height) {
         if (deviceScale != scale_) cache_.clear(), changing_.clear();
@@ -151,15 +178,8 @@ void StageRenderer::drawStage(cairo_t* cr, const Stage& stage, double scale, boo
         target_ = target;
         frame_.reset();
         shown_.clear();
+        moved = true;
     }
-    {
-        double l = 0, t = 0, r = geometry::kStageWidth, b = geometry::kStageHeight;
-        cairo_matrix_transform_point(&m, &l, &t);
-        cairo_matrix_transform_point(&m, &r, &b);
-        stageArea_ = {std::min(l, r), std::min(t, b), std::abs(r - l), std::abs(b - t)};
-    }
-    // Kept pixels only line up with the device when it neither turns nor mirrors the stage.
-    axisAligned_ = m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0;
 
     paints_.clear();
     useLooksOf(stage);
@@ -170,6 +190,19 @@ void StageRenderer::drawStage(cairo_t* cr, const Stage& stage, double scale, boo
             paints_.erase(paints_.begin(), paints_.begin() + static_cast<std::ptrdiff_t>(k));
             break;
         }
+    }
+    // What lies over the whole stage lies over the room beyond it too.
+    {
+        Signature veils;
+        veils_.clear();
+        for (const Paint& p : paints_) {
+            art::Color c = art::veilBeyond(p.layer, p.view);
+            if (c.a <= 0) continue;
+            veils_.push_back(c);
+            veils.add(c.r).add(c.g).add(c.b).add(c.a);
+        }
+        veilChanged_ = veils.h != veilSignature_;
+        veilSignature_ = veils.h;
     }
     for (Paint& p : paints_) {
         if (!p.wantsImage) continue;
@@ -188,27 +221,21 @@ void StageRenderer::drawStage(cairo_t* cr, const Stage& stage, double scale, boo
         it = std::exchange(it->second.used, false) ? std::next(it) : changing_.erase(it);
     }
     const bool kept = updateFrame(cr);
-    if (bars) {
-        cairo_save(cr);
-        cairo_identity_matrix(cr);
-        const art::Color c = art::palette::kLetterbox;
-        cairo_set_source_rgb(cr, c.r, c.g, c.b);
-        if (kept && opaque_) {
-            // The stage's opaque frame will cover its own area: only the bars are painted.
-            double l, t, r, b;
-            cairo_clip_extents(cr, &l, &t, &r, &b);
-            cairo_new_path(cr);
-            cairo_rectangle(cr, l, t, r - l, b - t);
-            cairo_rectangle(cr, target_.left, target_.top, target_.width, target_.height);
-            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-            cairo_fill(cr);
-        } else {
-            cairo_paint(cr);
-        }
-        cairo_restore(cr);
+    paintedBars_ = bars && (!over || moved || veilChanged_);
+    if (paintedBars_) {
+        // Over the last picture the stage's pixels are kept; else the stage's opaque frame will
+        // cover its own pixels, or the bars lie under it too.
+        paintBars(cr, m, over || (kept && opaque_));
     }
     cairo_new_path(cr);
-    cairo_rectangle(cr, 0, 0, geometry::kStageWidth, geometry::kStageHeight);
+    if (axisAligned_) {
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_rectangle(cr, target_.left, target_.top, target_.width, target_.height);
+        cairo_restore(cr);
+    } else {
+        cairo_rectangle(cr, 0, 0, geometry::kStageWidth, geometry::kStageHeight);
+    }
     cairo_clip(cr);
     if (kept) {
         cairo_save(cr);
@@ -228,6 +255,49 @@ void StageRenderer::drawStage(cairo_t* cr, const Stage& stage, double scale, boo
     } else {
         changedAll_ = true;
         for (const Paint& p : paints_) paint(cr, p);
+    }
+    cairo_restore(cr);
+}
+
+void StageRenderer::paintBars(cairo_t* cr, const cairo_matrix_t& m, bool aroundStage) const {
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    double l, t, r, b;
+    cairo_clip_extents(cr, &l, &t, &r, &b);
+    const Rect& s = target_;
+    if (aroundStage && s.left <= l && s.top <= t && s.right() >= r && s.bottom() >= b) {
+        cairo_restore(cr);
+        return;  // the stage fills the target: there are no bars
+    }
+    cairo_new_path(cr);
+    cairo_rectangle(cr, l, t, r - l, b - t);
+    if (aroundStage) {
+        cairo_rectangle(cr, s.left, s.top, s.width, s.height);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    }
+    cairo_clip(cr);
+    cairo_matrix_t toStage = m;
+    if (cairo_matrix_invert(&toStage) == CAIRO_STATUS_SUCCESS) {
+        // The target's corners in stage units: the room is drawn over all of it.
+        double xs[4] = {l, r, l, r}, ys[4] = {t, t, b, b};
+        double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
+        for (int k = 0; k < 4; ++k) {
+            cairo_matrix_transform_point(&toStage, &xs[k], &ys[k]);
+            left = std::min(left, xs[k]), right = std::max(right, xs[k]);
+            top = std::min(top, ys[k]), bottom = std::max(bottom, ys[k]);
+        }
+        cairo_set_matrix(cr, &m);
+        CairoPainter painter(cr);
+        art::drawSurround(painter, {left, top, right - left, bottom - top});
+        cairo_identity_matrix(cr);
+    } else {
+        const art::Color c = art::palette::kLetterbox;
+        cairo_set_source_rgb(cr, c.r, c.g, c.b);
+        cairo_paint(cr);
+    }
+    for (const art::Color& c : veils_) {
+        cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+        cairo_paint(cr);
     }
     cairo_restore(cr);
 }

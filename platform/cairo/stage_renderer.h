@@ -40,8 +40,14 @@ class StageRenderer {
     // Throws FontMissing when the game's font is not installed.
     StageRenderer();
 
-    // Paints the whole target: the bars around the stage, then the stage.
+    // Paints the whole target: the bars around the stage, then the stage. The bars show the
+    // room going on beyond the stage's edges, under the veil that lies over the stage, if any;
+    // the stage keeps to the device pixels it covers whole, the bars have the rest.
     void render(cairo_t* cr, const Stage& stage, const View& view);
+    // The same onto a target that still holds the last picture rendered through here with the
+    // same view: only the stage's pixels that changed are painted again, and the bars when the
+    // veil over them changed.
+    void renderOver(cairo_t* cr, const Stage& stage, const View& view);
     // Only the stage, its top left at the context's origin, `scale` user units per stage unit,
     // clipped to its own area. Pictures are cached at the resulting device scale.
     void drawStage(cairo_t* cr, const Stage& stage, double scale);
@@ -52,6 +58,8 @@ class StageRenderer {
     // these rectangles (none when nothing changed).
     bool changedAll() const { return changedAll_; }
     const std::vector<cairo_rectangle_int_t>& changedRects() const { return changed_; }
+    // Whether the last drawing painted the bars around the stage.
+    bool paintedBars() const { return paintedBars_; }
 
     // Images held for the current scale; a render at another scale drops them first.
     std::size_t cachedImages() const { return cache_.size(); }
@@ -92,10 +100,14 @@ class StageRenderer {
         cairo_rectangle_int_t box;
     };
 
-    // With `bars`, the letterbox's bars around the stage are painted too.
+    // With `bars`, the letterbox's bars around the stage are painted too: all of them, or with
+    // `over` only when their veil changed.
     void drawStage(cairo_t* cr, const Stage& stage, double scale, bool bars, bool over);
     // Resolves every clip's look once for the stage; an unknown clip throws std::logic_error.
     void useLooksOf(const Stage& stage);
+    // The bars: the room beyond the stage under this frame's veils, `m` placing the stage on
+    // the device. Over the target's whole clip, or around the stage's pixels only.
+    void paintBars(cairo_t* cr, const cairo_matrix_t& m, bool aroundStage) const;
     void listClip(const Stage& stage, ClipId id, const cairo_matrix_t& parent);
     bool offTarget(const cairo_matrix_t& m, const Rect& extent) const;
     // Whether the area, placed by `m`, covers the stage's whole area on the target.
@@ -118,7 +130,7 @@ class StageRenderer {
     const Stage* looksFor_ = nullptr;
     std::unordered_map<Key, Image, KeyHash> cache_;
     double scale_ = 0;
-    Rect target_;     // the stage's area on the target, in whole device pixels
+    Rect target_;     // the device pixels the stage covers whole, on the target
     Rect stageArea_;  // and exactly
     struct Changing {
         Image image;
@@ -131,7 +143,11 @@ class StageRenderer {
     bool opaque_ = false;       // it covers the whole stage area
     bool changedAll_ = true;
     std::vector<cairo_rectangle_int_t> changed_;
-    bool axisAligned_ = false;  // the device has no turn or mirror of the stage
+    bool axisAligned_ = false;       // the device has no turn or mirror of the stage
+    std::vector<art::Color> veils_;  // laid over the whole stage this frame, back to front
+    std::uint64_t veilSignature_ = 0;
+    bool veilChanged_ = true;  // since the last frame
+    bool paintedBars_ = false;
 };
 
 // Renders the stage into a new image of the given size, letterboxed.

@@ -9,25 +9,20 @@ void setQuality(cairo_t* cr, bool smooth) {
 
 }  // namespace
 
-void Picture::drawStage(cairo_t* cr, const GameRoot& game, double scale, bool smooth) {
-    cairo_save(cr);
-    setQuality(cr, smooth);
-    renderer_.drawStage(cr, game.stage, scale);
-    cairo_restore(cr);
-}
-
-void Picture::drawStageOver(cairo_t* cr, const GameRoot& game, double scale, bool smooth) {
-    cairo_save(cr);
-    setQuality(cr, smooth);
-    renderer_.drawStageOver(cr, game.stage, scale);
-    cairo_restore(cr);
-}
-
 void Picture::drawFrame(cairo_t* cr, const GameRoot& game, Size size, bool smooth) {
     const Letterbox box = fitStage(size);
+    drawFrame(cr, game, View{box.scale, box.left, box.top}, smooth, false);
+}
+
+void Picture::drawFrame(cairo_t* cr, const GameRoot& game, const View& view, bool smooth,
+                        bool over) {
     cairo_save(cr);
     setQuality(cr, smooth);
-    renderer_.render(cr, game.stage, View{box.scale, box.left, box.top});
+    if (over) {
+        renderer_.renderOver(cr, game.stage, view);
+    } else {
+        renderer_.render(cr, game.stage, view);
+    }
     cairo_restore(cr);
 }
 

@@ -17,14 +17,13 @@ class Picture {
     // Throws FontMissing, naming the package, when the game's font is not installed.
     Picture() = default;
 
-    // The stage alone, its top left at the context's origin, `scale` device units per stage unit.
-    void drawStage(cairo_t* cr, const GameRoot& game, double scale, bool smooth);
-    // The same over the last picture drawn there: only what changed is painted. Where it
-    // changed, in the target's device pixels, as the stage renderer tells.
-    void drawStageOver(cairo_t* cr, const GameRoot& game, double scale, bool smooth);
+    // Where the last frame changed the target, in its device pixels, as the stage renderer tells.
     const StageRenderer& renderer() const { return renderer_; }
     // A whole window's worth: the bars and the stage in its letterbox.
     void drawFrame(cairo_t* cr, const GameRoot& game, Size size, bool smooth);
+    // The same with the stage placed by `view`; with `over`, onto a target that holds the last
+    // frame drawn here with that view, painting only what changed, as the renderer tells.
+    void drawFrame(cairo_t* cr, const GameRoot& game, const View& view, bool smooth, bool over);
 
   private:
     StageRenderer renderer_;

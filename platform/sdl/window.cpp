@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "art/palette.h"
 #include "platform/cairo/cairo_painter.h"
 #include "platform/common/frame_clock.h"
 #include "platform/sdl/input.h"
@@ -108,36 +107,30 @@ class Screen {
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
 
-    // The stage is drawn at the window's own pixel size, so SDL copies it without scaling;
-    // only the bars are left to SDL.
+    // The frame is drawn at the window's own pixel size, bars and all, so SDL copies it without
+    // scaling.
     void present(Picture& picture, const GameRoot& game, const HouseAdverts* adverts, bool smooth) {
         if (direct_) return presentDirect(picture, game, adverts, smooth);
         Size pixels;
         if (SDL_GetRendererOutputSize(renderer_, &pixels.width, &pixels.height) != 0) return;
         const Letterbox box = fitStage(pixels);
         if (box.scale <= 0) return;
-        SDL_Rect dst{static_cast<int>(std::lround(box.left)),
-                     static_cast<int>(std::lround(box.top)),
-                     std::max(1, static_cast<int>(std::lround(box.width))),
-                     std::max(1, static_cast<int>(std::lround(box.height)))};
-        if (!texture_ || dst.w != textureSize_.width || dst.h != textureSize_.height) {
-            if (!resize({dst.w, dst.h}, smooth)) return;
+        bool fresh = false;
+        if (!texture_ || pixels.width != textureSize_.width ||
+            pixels.height != textureSize_.height) {
+            if (!resize(pixels, smooth)) return;
+            fresh = true;
         }
-        picture.drawStage(cr_, game, box.scale, smooth);
-        if (adverts) {
-            // The stage is painted whole every frame, so nothing of an advert stays behind.
-            cairo_save(cr_);
-            cairo_scale(cr_, box.scale, box.scale);
-            CairoPainter painter(cr_);
-            adverts->draw(painter);
-            cairo_restore(cr_);
-        }
+        // An advert is drawn over the stage afresh each frame, so it needs the whole of it.
+        const bool advertsShow = showsAdverts(adverts);
+        if (std::exchange(advertsShowed_, advertsShow) || advertsShow) fresh = true;
+        const View view = onWholePixels(box);
+        picture.drawFrame(cr_, game, view, smooth, !fresh);
+        if (advertsShow) drawAdverts(*adverts, view);
         cairo_surface_flush(surface_);
         SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(surface_),
                           cairo_image_surface_get_stride(surface_));
-        SDL_SetRenderDrawColor(renderer_, 5, 26, 31, 255);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
     }
 
@@ -168,38 +161,17 @@ class Screen {
             textureSize_ = {pixels->w, pixels->h};
         }
         // Adverts are drawn over the stage afresh each frame, so they need the whole of it.
-        const bool advertsShow =
-            adverts && (adverts->bannerShown() ||
-                        adverts->interstitial() == HouseAdverts::Interstitial::Showing);
+        const bool advertsShow = showsAdverts(adverts);
         if (std::exchange(advertsShowed_, advertsShow) || advertsShow) fresh = true;
         const Letterbox box = fitStage(textureSize_);
         bool whole = true;
         if (box.scale > 0 && cairo_status(cr_) == CAIRO_STATUS_SUCCESS) {
-            // On whole pixels, so the stage's kept frame is copied without resampling.
-            const double left = std::round(box.left), top = std::round(box.top);
-            const double w = std::round(box.width), h = std::round(box.height);
-            cairo_save(cr_);
-            if (fresh) {
-                const art::Color c = art::palette::kLetterbox;
-                cairo_set_source_rgb(cr_, c.r, c.g, c.b);
-                cairo_rectangle(cr_, 0, 0, textureSize_.width, textureSize_.height);
-                cairo_rectangle(cr_, left, top, w, h);
-                cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
-                cairo_fill(cr_);
+            const View view = onWholePixels(box);
+            picture.drawFrame(cr_, game, view, smooth, !fresh);
+            if (!fresh) {
+                whole = picture.renderer().changedAll() || picture.renderer().paintedBars();
             }
-            cairo_translate(cr_, left, top);
-            if (fresh) {
-                picture.drawStage(cr_, game, box.scale, smooth);
-            } else {
-                picture.drawStageOver(cr_, game, box.scale, smooth);
-                whole = picture.renderer().changedAll();
-            }
-            if (advertsShow) {
-                cairo_scale(cr_, box.scale, box.scale);
-                CairoPainter painter(cr_);
-                adverts->draw(painter);
-            }
-            cairo_restore(cr_);
+            if (advertsShow) drawAdverts(*adverts, view);
             cairo_surface_flush(surface_);
         }
         if (SDL_MUSTLOCK(pixels)) SDL_UnlockSurface(pixels);
@@ -218,6 +190,25 @@ class Screen {
         if (!damage_.empty()) {
             SDL_UpdateWindowSurfaceRects(window_, damage_.data(), static_cast<int>(damage_.size()));
         }
+    }
+
+    // The stage's corner on whole pixels, so its kept frame is copied without resampling.
+    static View onWholePixels(const Letterbox& box) {
+        return {box.scale, std::round(box.left), std::round(box.top)};
+    }
+
+    static bool showsAdverts(const HouseAdverts* adverts) {
+        return adverts && (adverts->bannerShown() ||
+                           adverts->interstitial() == HouseAdverts::Interstitial::Showing);
+    }
+
+    void drawAdverts(const HouseAdverts& adverts, const View& view) {
+        cairo_save(cr_);
+        cairo_translate(cr_, view.x, view.y);
+        cairo_scale(cr_, view.scale, view.scale);
+        CairoPainter painter(cr_);
+        adverts.draw(painter);
+        cairo_restore(cr_);
     }
 
     bool resize(Size size, bool smooth) {
