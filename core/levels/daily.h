@@ -1,0 +1,46 @@
+#pragma once
+// The daily puzzle: one level for each calendar day, the same on every machine for that date,
+// made from the date alone and proven like every other level (daily.cpp tells how).
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "core/levels/shared_level.h"
+
+namespace gt {
+
+struct CalendarDate {
+    int year = 2000;
+    int month = 1;  // 1..12
+    int day = 1;    // 1..31
+    bool operator==(const CalendarDate&) const = default;
+};
+
+// Gregorian dates of the years 1 to 9999.
+bool isCalendarDate(const CalendarDate& date);
+
+// Days since 2000-01-01, which is day 0; days before it are negative.
+std::int64_t dayNumber(const CalendarDate& date);
+
+// "2024-02-29"; nullopt for any other shape or a day the calendar does not have.
+std::optional<CalendarDate> parseIsoDate(std::string_view text);
+
+// The fewest drops that win a daily puzzle: par 4 to 7.
+inline constexpr int kDailyFewestDrops = 3, kDailyMostDrops = 6;
+
+struct DailyPuzzle {
+    CalendarDate date;
+    ProvenLevel proof;     // always proven, with its shortest win in the daily range
+    int boardsTried = 0;   // boards the search solved on the way, the last one included
+    int builtInLevel = 0;  // the built-in level given when no start climbed into range, else 0
+};
+
+// The day's puzzle. std::invalid_argument for a date that isCalendarDate refuses.
+DailyPuzzle dailyPuzzle(const CalendarDate& date);
+
+// The same with at most `starts` fresh starts instead of the game's 64: what a day would get
+// if every start failed.
+DailyPuzzle dailyPuzzle(const CalendarDate& date, int starts);
+
+}  // namespace gt
