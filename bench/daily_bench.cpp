@@ -24,7 +24,7 @@ std::vector<CalendarDate> datesOf(int year) {
 void BM_DailyEveryDateOfAYear(benchmark::State& state) {
     const std::vector<CalendarDate> dates = datesOf(static_cast<int>(state.range(0)));
     std::vector<double> ms;
-    int mostBoards = 0;
+    long mostSearched = 0;
     for (auto _ : state) {
         for (const CalendarDate& date : dates) {
             const auto begin = std::chrono::steady_clock::now();
@@ -32,27 +32,27 @@ void BM_DailyEveryDateOfAYear(benchmark::State& state) {
             const auto end = std::chrono::steady_clock::now();
             benchmark::DoNotOptimize(daily);
             ms.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
-            mostBoards = std::max(mostBoards, daily.boardsTried);
+            mostSearched = std::max(mostSearched, daily.boardsSearched);
         }
     }
     std::sort(ms.begin(), ms.end());
     state.counters["dates"] = static_cast<double>(dates.size());
     state.counters["max_ms"] = ms.back();
     state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["most_boards"] = mostBoards;
+    state.counters["most_searched"] = static_cast<double>(mostSearched);
 }
 BENCHMARK(BM_DailyEveryDateOfAYear)->Arg(2024)->Arg(2025)->Unit(benchmark::kMillisecond);
 
-// The date of the year whose search solves the most boards, measured on its own.
+// The date of the year whose searches reach the most boards, measured on its own.
 void BM_DailyHardestDateOfAYear(benchmark::State& state) {
     CalendarDate hardest;
-    int mostBoards = 0;
+    long mostSearched = 0;
     for (const CalendarDate& date : datesOf(static_cast<int>(state.range(0)))) {
-        const int boards = dailyPuzzle(date).boardsTried;
-        if (boards > mostBoards) mostBoards = boards, hardest = date;
+        const long searched = dailyPuzzle(date).boardsSearched;
+        if (searched > mostSearched) mostSearched = searched, hardest = date;
     }
     for (auto _ : state) benchmark::DoNotOptimize(dailyPuzzle(hardest));
-    state.counters["boards"] = mostBoards;
+    state.counters["boards_searched"] = static_cast<double>(mostSearched);
     state.counters["month"] = hardest.month;
     state.counters["day"] = hardest.day;
 }

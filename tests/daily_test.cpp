@@ -83,6 +83,8 @@ TEST(DailyPuzzle, TheSameDateGivesTheSameLevelEveryTime) {
         EXPECT_EQ(first.proof.layout.orient, second.proof.layout.orient) << text(k.date);
         EXPECT_EQ(first.proof.layout.two, second.proof.layout.two) << text(k.date);
         EXPECT_EQ(first.boardsTried, second.boardsTried) << text(k.date);
+        EXPECT_EQ(first.boardsSearched, second.boardsSearched) << text(k.date);
+        EXPECT_GE(first.boardsSearched, first.boardsTried) << text(k.date);
     }
 }
 

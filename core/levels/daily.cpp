@@ -236,12 +236,14 @@ DailyPuzzle dailyPuzzle(const CalendarDate& date, int starts) {
         SharedLevel board = freshStart(numbers);
         ProvenLevel proof = proveSharedLevel(board);
         ++puzzle.boardsTried;
+        puzzle.boardsSearched += proof.solution.states;
         int distance = distanceFromRange(proof.solution);
         const bool worthClimbing = distance < kNoWin;
         for (int step = 0; worthClimbing && step < kClimbSteps && distance > 0; ++step) {
             const SharedLevel next = changed(board, numbers);
             ProvenLevel nextProof = proveSharedLevel(next);
             ++puzzle.boardsTried;
+            puzzle.boardsSearched += nextProof.solution.states;
             const int nextDistance = distanceFromRange(nextProof.solution);
             if (nextDistance <= distance) {
                 board = next;

@@ -31,9 +31,10 @@ inline constexpr int kDailyFewestDrops = 3, kDailyMostDrops = 6;
 
 struct DailyPuzzle {
     CalendarDate date;
-    ProvenLevel proof;     // always proven, with its shortest win in the daily range
-    int boardsTried = 0;   // boards the search solved on the way, the last one included
-    int builtInLevel = 0;  // the built-in level given when no start climbed into range, else 0
+    ProvenLevel proof;        // always proven, with its shortest win in the daily range
+    int boardsTried = 0;      // boards the search solved on the way, the last one included
+    long boardsSearched = 0;  // boards those searches reached, all told: what the day cost
+    int builtInLevel = 0;     // the built-in level given when no start climbed into range, else 0
 };
 
 // The day's puzzle. std::invalid_argument for a date that isCalendarDate refuses.
