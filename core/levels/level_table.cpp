@@ -1,62 +1,14 @@
 #include "core/levels/level_table.h"
 
-#include <algorithm>
-#include <charconv>
 #include <stdexcept>
 
+#include "core/levels/level_record.h"
 
 namespace gt {
 namespace {
 
 constexpr std::string_view kLevelsFile = "levels.txt";
 constexpr std::string_view kHintsFile = "hints.txt";
-constexpr int kLevelFields = 11;  // level, eight cells, par, orient
-constexpr int kHintFields = 9;    // level, eight cells
-
-struct Line {
-    int number;
-    std::vector<std::string_view> fields;
-};
-
-// Non-blank lines with their comments cut off, split at spaces and tabs.
-std::vector<Line> recordLines(std::string_view text) {
-    std::vector<Line> lines;
-    int number = 0;
-    while (!text.empty()) {
-        ++number;
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        line = line.substr(0, line.find('#'));
-        Line record{number, {}};
-        std::size_t pos = 0;
-        while (true) {
-            pos = line.find_first_not_of(" \t\r", pos);
-            if (pos == std::string_view::npos) break;
-            const std::size_t stop = std::min(line.find_first_of(" \t\r", pos), line.size());
-            record.fields.push_back(line.substr(pos, stop - pos));
-            pos = stop;
-        }
-        if (!record.fields.empty()) lines.push_back(std::move(record));
-    }
-    return lines;
-}
-
-std::optional<int> number(std::string_view field) {
-    int value = 0;
-    const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
-    if (ec != std::errc{} || end != field.data() + field.size()) return std::nullopt;
-    return value;
-}
-
-std::string quoted(std::string_view s) {
-    std::string q;
-    q.reserve(s.size() + 2);
-    q += '\'';
-    q += s;
-    q += '\'';
-    return q;
-}
 
 class Reader {
   public:
@@ -71,8 +23,8 @@ class Reader {
     }
 
     // The level number in the first field, or nullopt after reporting why it is not one.
-    std::optional<int> level(const Line& line) {
-        const std::optional<int> n = number(line.fields[0]);
+    std::optional<int> level(const RecordLine& line) {
+        const std::optional<int> n = wholeNumber(line.fields[0]);
         if (!n || *n < 1 || *n > kLevelCount) {
             fail(line.number, "level " + quoted(line.fields[0]) + " is not a number from 1 to " +
                                   std::to_string(kLevelCount));
@@ -81,45 +33,14 @@ class Reader {
         return n;
     }
 
-    // Fields 1..8 as cells 1 2 4 5 6 7 8 9; false after reporting each fault.
-    bool cells(const Line& line, std::array<PieceId, 10>& cell) {
-        cell.fill(kNoPiece);
-        std::array<bool, kGearPieces> named{};
-        bool ok = true;
-        for (int slot = 0; slot < 8; ++slot) {
-            const std::string_view name = line.fields[1 + slot];
-            if (name == ".") continue;
-            const PieceId p = pieceByName(name);
-            if (p == kNoPiece) {
-                fail(line.number, "unknown piece " + quoted(name));
-                ok = false;
-                continue;
-            }
-            if (named[p]) {
-                fail(line.number, std::string(name) + " named twice");
-                ok = false;
-                continue;
-            }
-            named[p] = true;
-            cell[kPlayableCells[slot]] = p;
-        }
-        if (!ok) return false;
-        int empty = 0;
-        for (int c : kPlayableCells) empty += cell[c] == kNoPiece;
-        if (empty < kMinEmptyCells || empty > kMaxEmptyCells) {
-            fail(line.number, std::to_string(8 - empty) + " pieces; a layout has " +
-                                  std::to_string(8 - kMaxEmptyCells) + " to " +
-                                  std::to_string(8 - kMinEmptyCells) + " (1 to 4 empty cells)");
-            return false;
-        }
-        return true;
+    void fail(int line, const std::vector<std::string>& faults) {
+        for (const std::string& f : faults) fail(line, f);
     }
 
-    bool fieldCount(const Line& line, int expected, std::string_view what) {
-        if (static_cast<int>(line.fields.size()) == expected) return true;
-        fail(line.number, "expected " + std::to_string(expected) + " fields (" + std::string(what) +
-                              "), found " + std::to_string(line.fields.size()));
-        return false;
+    bool fieldCount(const RecordLine& line, int expected, std::string_view what) {
+        const auto fault = fieldCountFault(line, expected, what);
+        if (fault) fail(line.number, *fault);
+        return !fault;
     }
 
   private:
@@ -129,10 +50,8 @@ class Reader {
 
 void readLevels(std::string_view text, LevelTables& t) {
     Reader in(kLevelsFile, t.errors);
-    for (const Line& line : recordLines(text)) {
-        if (!in.fieldCount(line, kLevelFields, "level, cells 1 2 4 5 6 7 8 9, par, orient")) {
-            continue;
-        }
+    for (const RecordLine& line : recordLines(text)) {
+        if (!in.fieldCount(line, kLevelFields, kLevelFieldNames)) continue;
         const std::optional<int> level = in.level(line);
         if (!level) continue;
         if (t.levelLine[*level] != 0) {
@@ -141,25 +60,17 @@ void readLevels(std::string_view text, LevelTables& t) {
                                      std::to_string(t.levelLine[*level]) + ")");
             continue;
         }
-        LevelLayout layout{};
-        bool ok = in.cells(line, layout.cell);
-        const std::optional<int> par = number(line.fields[9]);
-        if (!par || *par < kMinPar || *par > kMaxPar) {
-            in.fail(line.number, "par " + quoted(line.fields[9]) + " is not a number from " +
-                                     std::to_string(kMinPar) + " to " + std::to_string(kMaxPar));
-            ok = false;
-        }
-        const std::string_view orient = line.fields[10];
-        if (orient != "true" && orient != "false") {
-            in.fail(line.number, "orient " + quoted(orient) + " is neither true nor false");
-            ok = false;
-        }
+        std::vector<std::string> faults;
+        const std::optional<LevelRecord> read = readLevelRecord(line, faults);
+        in.fail(line.number, faults);
         // A half-read record still claims its level, so that "missing" is not said as well.
         t.levelLine[*level] = line.number;
-        if (!ok) continue;
-        layout.two = *par;
+        if (!read) continue;
+        LevelLayout layout{};
+        layout.cell = read->cell;
+        layout.two = read->par;
         layout.thresholdOffset = *level == kFinaleLevel ? 1 : 2;
-        layout.orient = orient == "true";
+        layout.orient = read->orient;
         t.levels[*level] = layout;
     }
     for (int level = 1; level <= kLevelCount; ++level) {
@@ -171,8 +82,8 @@ void readLevels(std::string_view text, LevelTables& t) {
 std::array<bool, kLevelCount + 1> readHints(std::string_view text, LevelTables& t) {
     Reader in(kHintsFile, t.errors);
     std::array<bool, kLevelCount + 1> read{};
-    for (const Line& line : recordLines(text)) {
-        if (!in.fieldCount(line, kHintFields, "level, cells 1 2 4 5 6 7 8 9")) continue;
+    for (const RecordLine& line : recordLines(text)) {
+        if (!in.fieldCount(line, kHintFields, kHintFieldNames)) continue;
         const std::optional<int> level = in.level(line);
         if (!level) continue;
         if (!levelHasHint(*level)) {
@@ -186,9 +97,11 @@ std::array<bool, kLevelCount + 1> readHints(std::string_view text, LevelTables& 
             continue;
         }
         t.hintLine[*level] = line.number;
-        HintLayout hint{};
-        if (!in.cells(line, hint.cell)) continue;
-        t.hints[*level] = hint;
+        std::vector<std::string> faults;
+        const auto cells = readCells(line, faults);
+        in.fail(line.number, faults);
+        if (!cells) continue;
+        t.hints[*level] = HintLayout{*cells};
         read[*level] = true;
     }
     for (int level = 1; level <= kLevelCount; ++level) {
@@ -199,59 +112,25 @@ std::array<bool, kLevelCount + 1> readHints(std::string_view text, LevelTables& 
     return read;
 }
 
-bool isRed(PieceId p) {
-    return p != kNoPiece && !kPieces[p].movable;
-}
-
 void compareHints(const std::array<bool, kLevelCount + 1>& levelRead,
                   const std::array<bool, kLevelCount + 1>& hintRead, LevelTables& t) {
     Reader in(kHintsFile, t.errors);
-    int redsTraded = 0;  // the level whose red gears trade places, if any
+    int redsTradedOn = 0;  // the level whose red gears trade places, if any
     for (int level = 1; level <= kLevelCount; ++level) {
         if (!levelRead[level] || !hintRead[level]) continue;
         const auto& start = t.levels[level].cell;
         const auto& hint = t.hints[level]->cell;
         const int line = t.hintLine[level];
         const std::string of = "level " + std::to_string(level) + "'s hint ";
-
-        std::array<bool, kGearPieces> inStart{}, inHint{};
-        for (int c : kPlayableCells) {
-            if (start[c] != kNoPiece) inStart[start[c]] = true;
-            if (hint[c] != kNoPiece) inHint[hint[c]] = true;
-        }
-        bool samePieces = true;
-        for (int p = 0; p < kGearPieces; ++p) {
-            if (inHint[p] && !inStart[p]) {
-                in.fail(line, of + "names " + std::string(kPieces[p].name) +
-                                  ", which the level does not have");
-                samePieces = false;
-            } else if (inStart[p] && !inHint[p]) {
-                in.fail(line, of + "leaves out " + std::string(kPieces[p].name));
-                samePieces = false;
+        const auto redsTraded = [&]() -> std::optional<std::string> {
+            if (redsTradedOn != 0) {
+                return of + "lets red gears trade places, as level " +
+                       std::to_string(redsTradedOn) + "'s already does; one level may";
             }
-        }
-        if (!samePieces) continue;
-
-        bool redsMoved = false, redsSwapped = false, sameBoard = true;
-        for (int c : kPlayableCells) {
-            if (isRed(start[c]) != isRed(hint[c])) redsMoved = true;
-            if (isRed(start[c]) && isRed(hint[c]) && start[c] != hint[c]) redsSwapped = true;
-            const int kindStart = start[c] == kNoPiece ? kNoKind : kPieces[start[c]].kind;
-            const int kindHint = hint[c] == kNoPiece ? kNoKind : kPieces[hint[c]].kind;
-            if (kindStart != kindHint) sameBoard = false;
-        }
-        if (redsMoved) {
-            in.fail(line, of + "puts red gears in other cells than the level does");
-        } else if (redsSwapped) {
-            if (redsTraded != 0) {
-                in.fail(line, of + "lets red gears trade places, as level " +
-                                  std::to_string(redsTraded) + "'s already does; one level may");
-            } else {
-                redsTraded = level;
-            }
-        }
-        // Pieces of a kind look alike: swapping two of them would show the player the start.
-        if (sameBoard) in.fail(line, of + "shows the level's start");
+            redsTradedOn = level;
+            return std::nullopt;
+        };
+        in.fail(line, compareHintWithStart(start, hint, of, redsTraded));
     }
 }
 

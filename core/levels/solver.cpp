@@ -5,31 +5,59 @@
 #include <limits>
 #include <optional>
 #include <set>
-#include <unordered_map>
 #include <utility>
 
 #include "core/board/gear_board.h"
 #include "core/board/walk.h"
+#include "core/levels/board_index.h"
 
 namespace gt {
 namespace {
 
-// Four bits per playable cell: the kind, plus 8 for a fixed piece.
+// Four bits per playable cell, cell 1 highest: the kind, plus 8 for a fixed piece.
+std::uint32_t pieceKey(PieceId p) {
+    return static_cast<std::uint32_t>(kPieces[p].kind) | (kPieces[p].movable ? 0u : 8u);
+}
+
+constexpr std::array<int, 10> makeKeyShift() {
+    std::array<int, 10> shift{};
+    for (std::size_t slot = 0; slot < kPlayableCells.size(); ++slot) {
+        shift[kPlayableCells[slot]] = static_cast<int>(4 * (kPlayableCells.size() - 1 - slot));
+    }
+    return shift;
+}
+constexpr auto kKeyShift = makeKeyShift();
+
 std::uint32_t stateKey(const Cells& cells) {
     std::uint32_t key = 0;
     for (int cell : kPlayableCells) {
-        key <<= 4;
-        const PieceId p = cells[cell];
-        if (p == kNoPiece) continue;
-        key |= static_cast<std::uint32_t>(kPieces[p].kind) | (kPieces[p].movable ? 0u : 8u);
+        if (cells[cell] != kNoPiece) key |= pieceKey(cells[cell]) << kKeyShift[cell];
     }
     return key;
+}
+
+// The key after a drop, from the key before: the piece's four bits move to the empty cell.
+std::uint32_t keyAfterDrop(std::uint32_t key, const Drop& drop) {
+    const std::uint32_t piece = pieceKey(drop.piece);
+    return key - (piece << kKeyShift[drop.from]) + (piece << kKeyShift[drop.to]);
 }
 
 std::uint64_t addSaturating(std::uint64_t a, std::uint64_t b) {
     return a > std::numeric_limits<std::uint64_t>::max() - b
                ? std::numeric_limits<std::uint64_t>::max()
                : a + b;
+}
+
+// Every drop the player can make, in legalDrops' order, without building the list.
+template <class Fn>
+void forEachDrop(const Cells& cells, Fn&& fn) {
+    for (int from : kPlayableCells) {
+        const PieceId p = cells[from];
+        if (p == kNoPiece || !kPieces[p].movable) continue;
+        for (int to : kPlayableCells) {
+            if (cells[to] == kNoPiece) fn(Drop{p, from, to});
+        }
+    }
 }
 
 struct Node {
@@ -60,13 +88,7 @@ Verdict judge(const Cells& cells, bool orient) {
 
 std::vector<Drop> legalDrops(const Cells& cells) {
     std::vector<Drop> drops;
-    for (int from : kPlayableCells) {
-        const PieceId p = cells[from];
-        if (p == kNoPiece || !kPieces[p].movable) continue;
-        for (int to : kPlayableCells) {
-            if (cells[to] == kNoPiece) drops.push_back({p, from, to});
-        }
-    }
+    forEachDrop(cells, [&](const Drop& d) { drops.push_back(d); });
     return drops;
 }
 
@@ -88,27 +110,40 @@ Solution solve(const Cells& start, bool orient) {
     if (s.start == Verdict::Loss) return s;
 
     std::vector<Node> nodes;
-    std::unordered_map<std::uint32_t, int> seen;
+    nodes.reserve(4096);
+    BoardIndex seen;
     nodes.push_back({start, -1, {}, 0, 1, Verdict::Open});
     seen.emplace(stateKey(start), 0);
     int firstWin = -1;
+    // Nodes are appended in order of depth: those one drop deeper than the node being expanded
+    // start at nextDepthFrom, so a known node's depth needs no look at the node.
+    int expandingDepth = -1, nextDepthFrom = 0;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         if (firstWin >= 0 && nodes[i].depth >= nodes[firstWin].depth) break;
-        if (nodes[i].verdict != Verdict::Open) continue;
-        for (const Drop& d : legalDrops(nodes[i].cells)) {
-            const Cells next = afterDrop(nodes[i].cells, d);
-            const auto [it, fresh] = seen.emplace(stateKey(next), static_cast<int>(nodes.size()));
-            if (!fresh) {
-                Node& known = nodes[it->second];
-                if (known.depth == nodes[i].depth + 1) {
-                    known.lines = addSaturating(known.lines, nodes[i].lines);
-                }
-                continue;
-            }
-            const Verdict v = judge(next, orient);
-            nodes.push_back({next, static_cast<int>(i), d, nodes[i].depth + 1, nodes[i].lines, v});
-            if (v == Verdict::Win && firstWin < 0) firstWin = static_cast<int>(nodes.size()) - 1;
+        if (nodes[i].depth != expandingDepth) {
+            expandingDepth = nodes[i].depth;
+            nextDepthFrom = static_cast<int>(nodes.size());
         }
+        if (nodes[i].verdict != Verdict::Open) continue;
+        // Copied: pushing nodes may move the vector.
+        const Cells cells = nodes[i].cells;
+        const int depth = nodes[i].depth;
+        const std::uint64_t lines = nodes[i].lines;
+        const std::uint32_t key = stateKey(cells);
+        forEachDrop(cells, [&](const Drop& d) {
+            const auto [known, fresh] =
+                seen.emplace(keyAfterDrop(key, d), static_cast<int>(nodes.size()));
+            if (!fresh) {
+                if (known >= nextDepthFrom) {
+                    nodes[known].lines = addSaturating(nodes[known].lines, lines);
+                }
+                return;
+            }
+            const Cells next = afterDrop(cells, d);
+            const Verdict v = judge(next, orient);
+            nodes.push_back({next, static_cast<int>(i), d, depth + 1, lines, v});
+            if (v == Verdict::Win && firstWin < 0) firstWin = static_cast<int>(nodes.size()) - 1;
+        });
     }
     s.states = static_cast<long>(nodes.size());
     if (firstWin < 0) return s;

@@ -24,4 +24,10 @@ int runRate();
 // levelcheck hints: a hint line per level from its shortest winning line, for hints.txt.
 int runSuggestHints();
 
+// levelcheck code LINE, uncode CODE, daily YYYY-MM-DD: share codes and the daily puzzle
+// (share.cpp).
+int runCode(const std::vector<std::string_view>& args);
+int runUncode(const std::vector<std::string_view>& args);
+int runDaily(const std::vector<std::string_view>& args);
+
 }  // namespace gt::levelcheck

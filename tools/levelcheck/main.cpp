@@ -15,6 +15,10 @@ constexpr const char* kUsage =
     "       levelcheck rate            level lines (as in levels.txt) from standard input,\n"
     "                                  solved and rated like explore's candidates\n"
     "       levelcheck hints           a hint line per level, for content/hints.txt\n"
+    "       levelcheck code LINE       the share code of a level line (as in levels.txt)\n"
+    "       levelcheck uncode CODE     the level line of a share code, with its proven par,\n"
+    "                                  or why the game refuses the code\n"
+    "       levelcheck daily YYYY-MM-DD  the day's daily puzzle as a level line\n"
     "       levelcheck eval [--orient=true|false]\n"
     "  eval reads boards from standard input, one per line: eight kind labels for cells\n"
     "  1 2 4 5 6 7 8 9 (DL DR UL UR UD RL BIG, or . for empty); '#' starts a comment line.\n"
@@ -46,6 +50,9 @@ int main(int argc, char** argv) {
     if (command == "explore") return gt::levelcheck::runExplore(args);
     if (command == "rate" && args.empty()) return gt::levelcheck::runRate();
     if (command == "hints" && args.empty()) return gt::levelcheck::runSuggestHints();
+    if (command == "code") return gt::levelcheck::runCode(args);
+    if (command == "uncode") return gt::levelcheck::runUncode(args);
+    if (command == "daily") return gt::levelcheck::runDaily(args);
     if (command == "--help" || command == "-h") {
         std::fputs(kUsage, stdout);
         return 0;
