@@ -85,6 +85,19 @@ window)
     rc=$?
     [ $rc -eq 0 ] || failed "SIGTERM ends the game cleanly ($rc)" "$(cat "$tmp/err")"
     [ -s "$tmp/data/zynhutei88.json" ] || failed "and the progress is written on the way out"
+    # Port 9 refuses at once: the overlay comes up, and the player is told how to play offline.
+    [ "$(grep -c 'to play offline.*--set monitoredUrl=$' "$tmp/err")" -eq 1 ] ||
+        failed "the way to play offline is told once" "$(cat "$tmp/err")"
+
+    # An empty address: not monitored, and nothing said about it.
+    env GEARTRAIN_DATA_DIR="$tmp/data" SDL_VIDEODRIVER=dummy "$geartrain" --set monitoredUrl= 2>"$tmp/err" &
+    pid=$!
+    sleep 1
+    kill -TERM $pid
+    wait $pid
+    rc=$?
+    [ $rc -eq 0 ] || failed "a game not monitored runs and ends ($rc)" "$(cat "$tmp/err")"
+    grep -E 'url monitor|offline' "$tmp/err" && failed "and says nothing of the network" "$(cat "$tmp/err")"
 
     env GEARTRAIN_DATA_DIR="$tmp/data" SDL_VIDEODRIVER=dummy \
         "$geartrain" --autoplay --levels 1-3 --fast >"$tmp/out" 2>"$tmp/err" ||

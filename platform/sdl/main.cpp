@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,16 @@ int screenshot(const gt::desktop::Options& o) {
     return 0;
 }
 
+// What the player behind the "no connection" overlay can do about it.
+std::string offlineHint(const std::filesystem::path& settings) {
+    std::string where = "start with --set monitoredUrl=";
+    if (!settings.empty()) {
+        where = "put the line \"monitoredUrl =\" (with nothing after it) in " +
+                gt::escapeForLog(settings.string()) + ", or " + where;
+    }
+    return "geartrain: no connection; to play offline, " + where;
+}
+
 int play(const gt::desktop::Options& o) {
     using gt::desktop::Autoplay;
     const std::filesystem::path dir = gt::dataDirectory();
@@ -71,8 +82,8 @@ int play(const gt::desktop::Options& o) {
     services.device = &device;
     services.store = &store;
     services.log = logLine;
-    services.settings =
-        gt::desktop::withOverrides(gt::loadSettings(gt::settingsFile(), logLine), o);
+    const std::filesystem::path settingsFile = gt::settingsFile();
+    services.settings = gt::desktop::withOverrides(gt::loadSettings(settingsFile, logLine), o);
     gt::JsonLinesAnalytics analytics(dir, logLine);
     services.analytics = &analytics;
     // A game that plays itself does not look for the network: the overlay of a machine offline
@@ -84,6 +95,7 @@ int play(const gt::desktop::Options& o) {
     gt::HouseAdverts houseAds;
     if (!autoplay) {
         monitor.emplace(logLine);
+        monitor->setOfflineHint(offlineHint(settingsFile));
         services.monitor = &*monitor;
     }
     if (!(autoplay && (o.headless || o.fast))) {
