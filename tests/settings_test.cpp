@@ -449,7 +449,8 @@ TEST(SettingsCommandLine, BadOverridesAreCommandLineErrorsNamingTheKey) {
 TEST(SettingsCommandLine, TheHelpTellsOfThemAndOfEveryKey) {
     const std::string help = desktop::helpText();
     for (std::string_view word :
-         {"--set", "--house-ads", "settings.conf", "GEARTRAIN_CONFIG_DIR", "analytics.jsonl"}) {
+         {"--set", "--house-ads", "settings.conf", "GEARTRAIN_CONFIG_DIR", "analytics.jsonl", "F11",
+          "window.conf", "play offline", "--set monitoredUrl=\n"}) {
         EXPECT_THAT(help, HasSubstr(std::string(word)));
     }
     for (std::string_view key : kSettingKeys) EXPECT_THAT(help, HasSubstr(std::string(key)));

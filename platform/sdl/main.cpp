@@ -14,6 +14,7 @@
 #include "platform/desktop/file_store.h"
 #include "platform/desktop/json_lines_analytics.h"
 #include "platform/desktop/settings_file.h"
+#include "platform/desktop/window_state.h"
 #include "platform/net/url_monitor.h"
 #include "platform/sdl/autoplay.h"
 #include "platform/sdl/desktop_device.h"
@@ -119,7 +120,16 @@ int play(const gt::desktop::Options& o) {
     } else {
         gt::desktop::WindowSettings w;
         w.size = o.size;
+        w.sizeAsked = o.sizeAsked;
         w.fullscreen = o.fullscreen;
+        // A game that plays itself is a show: it leaves the player's window where it was.
+        const std::filesystem::path windowFile = autoplay ? "" : gt::windowStateFile();
+        w.remembered = gt::loadWindowState(windowFile, logLine);
+        if (!windowFile.empty()) {
+            w.closing = [&](const gt::WindowState& state) {
+                gt::saveWindowState(windowFile, state, logLine);
+            };
+        }
         w.driver = driver ? &*driver : nullptr;
         w.fast = o.fast;
         w.adverts = services.adverts ? &houseAds : nullptr;
