@@ -3,9 +3,10 @@
 # close message (WM_DELETE_WINDOW) is sent a moment after the window shows, and the time until
 # the process has exited is measured, with the progress checked on disk. Run on demand:
 #   scripts/close_time.sh [GEARTRAIN] [RUNS]
-# Each run is made twice: with the system's name lookup as it is, and with one that hangs for
-# ten seconds (as behind a DNS server that never answers), the connectivity probe then being in
-# the middle of a lookup when the window closes. Needs xvfb, xdotool and libx11-dev.
+# Three series: a first run (no progress yet, so it is written as the game ends), a returning
+# player who changed nothing, and a first run whose name lookups hang for ten seconds (as behind
+# a DNS server that never answers), the connectivity probe then being in the middle of one when
+# the window closes. Needs xvfb, xdotool and libx11-dev.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 game=$(realpath "${1:-build/release/bin/geartrain}")
@@ -58,8 +59,9 @@ sleep 1
 export DISPLAY=$display
 
 # One run: prints the milliseconds from the close message to the end of the process.
+#   close_once PRELOAD DATA
 close_once() {
-    local preload=$1 data=$work/data-$RANDOM
+    local preload=$1 data=$2
     mkdir -p "$data"
     GEARTRAIN_DATA_DIR=$data GEARTRAIN_CONFIG_DIR=$data LD_PRELOAD=$preload "$game" \
         2>"$data/err" &
@@ -81,6 +83,9 @@ report() {
                what, v[1], v[int((NR + 1) / 2)], v[NR], NR }'
 }
 
-for ((i = 0; i < runs; i++)); do close_once ""; done | report "name lookups as they are:"
-for ((i = 0; i < runs; i++)); do close_once "$PWD/$helpers/slow_lookup.so"; done |
+for ((i = 0; i < runs; i++)); do close_once "" "$work/first-$i"; done | report "a first run:"
+close_once "" "$work/returning" >/dev/null
+for ((i = 0; i < runs; i++)); do close_once "" "$work/returning"; done |
+    report "a returning player:"
+for ((i = 0; i < runs; i++)); do close_once "$PWD/$helpers/slow_lookup.so" "$work/hung-$i"; done |
     report "a name lookup hanging for 10 s:"
