@@ -76,6 +76,12 @@ screenshot)
     [ -e "$tmp/nofont.png" ] && failed "and no picture"
     ;;
 window)
+    # The settings and the window's memory of these runs, away from the user's own.
+    export GEARTRAIN_CONFIG_DIR="$tmp/config"
+    mkdir -p "$GEARTRAIN_CONFIG_DIR"
+    state="$GEARTRAIN_CONFIG_DIR/window.conf"
+    printf 'x = 10\ny = twenty\n' >"$state"
+
     # The real main loop on SDL's display-less driver, ended the way a session manager ends it.
     env GEARTRAIN_DATA_DIR="$tmp/data" SDL_VIDEODRIVER=dummy "$geartrain" --set monitoredUrl=http://127.0.0.1:9/ 2>"$tmp/err" &
     pid=$!
@@ -85,11 +91,34 @@ window)
     rc=$?
     [ $rc -eq 0 ] || failed "SIGTERM ends the game cleanly ($rc)" "$(cat "$tmp/err")"
     [ -s "$tmp/data/zynhutei88.json" ] || failed "and the progress is written on the way out"
+    # Port 9 refuses at once: the overlay comes up, and the player is told how to play offline.
+    [ "$(grep -c 'to play offline.*--set monitoredUrl=$' "$tmp/err")" -eq 1 ] ||
+        failed "the way to play offline is told once" "$(cat "$tmp/err")"
+    [ "$(grep -c "window state file $state ignored (line 2: y is a whole number" "$tmp/err")" -eq 1 ] ||
+        failed "a bad window state file is told once" "$(cat "$tmp/err")"
+    # The dummy display is 1024x768: the largest window of the stage's shape, centred on it.
+    [ "$(grep -v '^#' "$state" | tr '\n' ' ')" = "x = 296 y = 0 width = 432 height = 768 fullscreen = false " ] ||
+        failed "the window fitted to the display is remembered" "$(cat "$state")"
+    printf 'x = 10\ny = 20\nwidth = 300\nheight = 533\nfullscreen = false\n' >"$state"
+
+    # An empty address: not monitored, and nothing said about it.
+    env GEARTRAIN_DATA_DIR="$tmp/data" SDL_VIDEODRIVER=dummy "$geartrain" --set monitoredUrl= 2>"$tmp/err" &
+    pid=$!
+    sleep 1
+    kill -TERM $pid
+    wait $pid
+    rc=$?
+    [ $rc -eq 0 ] || failed "a game not monitored runs and ends ($rc)" "$(cat "$tmp/err")"
+    grep -E 'url monitor|offline' "$tmp/err" && failed "and says nothing of the network" "$(cat "$tmp/err")"
+    [ "$(grep -v '^#' "$state" | tr '\n' ' ')" = "x = 10 y = 20 width = 300 height = 533 fullscreen = false " ] ||
+        failed "the window opens where it was left" "$(cat "$state")"
+    rm "$state"
 
     env GEARTRAIN_DATA_DIR="$tmp/data" SDL_VIDEODRIVER=dummy \
         "$geartrain" --autoplay --levels 1-3 --fast >"$tmp/out" 2>"$tmp/err" ||
         failed "autoplay in a window" "$(cat "$tmp/err")"
     [ "$(wc -l <"$tmp/out")" -eq 3 ] || failed "three levels won in the window" "$(cat "$tmp/out")"
+    [ -e "$state" ] && failed "a game playing itself leaves the player's window alone"
 
     # No display, and a video driver that does not exist: one clear message each, no window
     # left running unseen. (timeout: a game that opened an invisible window would never end.)

@@ -124,6 +124,13 @@ TEST(CommandLine, Modes) {
         const auto p = parseOptions(words({}));
         EXPECT_EQ(p.error, "");
         EXPECT_EQ(p.options.mode, Mode::Play);
+        EXPECT_FALSE(p.options.sizeAsked);  // the window fits the display, or is as it was
+    }
+    {
+        const auto p = parseOptions(words({"--size", "400x700"}));
+        ASSERT_EQ(p.error, "");
+        EXPECT_TRUE(p.options.sizeAsked);
+        EXPECT_EQ(p.options.size.width, 400);
     }
     {
         const auto p =

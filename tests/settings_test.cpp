@@ -291,6 +291,31 @@ TEST(SettingsFile, UrlChecks) {
     }
 }
 
+// The way to play without a network: an empty address, from the file or the command line.
+// Every other key still refuses an empty value (the table above).
+TEST(SettingsFile, AnEmptyAddressTurnsTheMonitoringOff) {
+    TempDir dir;
+    const fs::path file = dir.path() / "settings.conf";
+    writeFile(file, "monitoredUrl =\n");
+    Loaded got = load(file);
+    EXPECT_THAT(got.log, IsEmpty());
+    EXPECT_TRUE(got.settings == defaultsWith(&Settings::monitoredUrl, ""));
+
+    writeFile(file, "monitoredUrl = http://example.net/\nmonitoredUrl =   \n");
+    got = load(file);
+    ASSERT_THAT(got.log, SizeIs(1));
+    EXPECT_THAT(got.log[0], HasSubstr("line 2 wins"));
+    EXPECT_EQ(got.settings.monitoredUrl, "");
+
+    for (const std::string_view set : {"monitoredUrl=", " monitoredUrl =  "}) {
+        const std::vector<std::string_view> args = {"--set", set};
+        const auto p = desktop::parseOptions(args);
+        ASSERT_EQ(p.error, "") << set;
+        writeFile(file, "monitoredUrl = http://example.net/\n");
+        EXPECT_EQ(desktop::withOverrides(load(file).settings, p.options).monitoredUrl, "") << set;
+    }
+}
+
 TEST(SettingsFile, Utf8Checks) {
     struct Case {
         std::string text;
@@ -424,7 +449,8 @@ TEST(SettingsCommandLine, BadOverridesAreCommandLineErrorsNamingTheKey) {
 TEST(SettingsCommandLine, TheHelpTellsOfThemAndOfEveryKey) {
     const std::string help = desktop::helpText();
     for (std::string_view word :
-         {"--set", "--house-ads", "settings.conf", "GEARTRAIN_CONFIG_DIR", "analytics.jsonl"}) {
+         {"--set", "--house-ads", "settings.conf", "GEARTRAIN_CONFIG_DIR", "analytics.jsonl", "F11",
+          "window.conf", "play offline", "--set monitoredUrl=\n"}) {
         EXPECT_THAT(help, HasSubstr(std::string(word)));
     }
     for (std::string_view key : kSettingKeys) EXPECT_THAT(help, HasSubstr(std::string(key)));

@@ -368,6 +368,44 @@ TEST_F(FileStoreTest, FlushCreatesTheDirectoryAndLeavesOnlyTheFile) {
     EXPECT_THAT(log, IsEmpty());
 }
 
+// The game flushes as it ends, mostly a record already on disk: that costs no write, but a
+// file someone else has changed or removed since is written again.
+TEST_F(FileStoreTest, TheSameRecordAgainIsNotWrittenAgain) {
+    auto inode = [&] {
+        struct stat st {};
+        return ::stat(file().c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    FileStore s = store();
+    ASSERT_TRUE(s.flush(midGame()));
+    const ino_t first = inode();
+    ASSERT_TRUE(s.flush(midGame()));
+    EXPECT_EQ(inode(), first);  // every write renames a new file into place
+
+    // Read by a later run, then flushed unchanged as that run ends.
+    FileStore later = store();
+    ASSERT_EQ(later.open(), midGame());
+    ASSERT_TRUE(later.flush(midGame()));
+    EXPECT_EQ(inode(), first);
+
+    Progress changed = midGame();
+    changed.hints = 1;
+    ASSERT_TRUE(later.flush(changed));
+    EXPECT_NE(inode(), first);
+    EXPECT_EQ(store().open(), changed);
+
+    // Replaced behind its back (another copy of the game, a restored backup): written again.
+    const std::string before = readBytes(file());
+    writeBytes(dir() / "other", encodeProgress(firstRunProgress()));
+    fs::rename(dir() / "other", file());
+    ASSERT_TRUE(later.flush(changed));
+    EXPECT_EQ(readBytes(file()), before);
+    // Removed: written again.
+    fs::remove(file());
+    ASSERT_TRUE(later.flush(changed));
+    EXPECT_EQ(store().open(), changed);
+    EXPECT_THAT(log, IsEmpty());
+}
+
 TEST_F(FileStoreTest, DamagedRecordIsRepairedEachRepairLoggedFileUntouched) {
     const std::string damaged = jsonWith(midGame(), {{4, "9"}}, "-1");
     writeBytes(file(), damaged);

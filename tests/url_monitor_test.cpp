@@ -1,19 +1,22 @@
 // The desktop connectivity monitor against servers on the loopback interface: one that answers,
 // then goes away and comes back; one that takes connections and never answers; and settings
-// that must never be probed.
+// that must never be probed, the empty one that turns the monitoring off among them.
 #include "platform/net/url_monitor.h"
 
 #include <arpa/inet.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -199,6 +202,8 @@ TEST(UrlMonitorInGame, OverlayFollowsTheServerGoingAndComing) {
     AnsweringServer server;
     ASSERT_TRUE(server.start());
     MonitoredGame g(server.url(), kQuick);
+    const std::string hint = "to play offline, empty monitoredUrl";
+    g.monitor.setOfflineHint(hint);
     g.game.startUp();
 
     // Two connections mean the first probe's result is queued; one more frame delivers it.
@@ -206,14 +211,46 @@ TEST(UrlMonitorInGame, OverlayFollowsTheServerGoingAndComing) {
     g.frame();
     EXPECT_TRUE(contains(g.world.logLines, server.url() + " is reachable"));
     EXPECT_EQ(g.overlayX(), kHidden);
+    EXPECT_FALSE(contains(g.world.logLines, hint));
 
     server.stop();
     ASSERT_TRUE(g.runUntil([&] { return g.overlayX() == kShown; }));
     EXPECT_FALSE(g.monitor.available());
+    EXPECT_EQ(std::count(g.world.logLines.begin(), g.world.logLines.end(), hint), 1);
 
     ASSERT_TRUE(server.start());
     ASSERT_TRUE(g.runUntil([&] { return g.overlayX() == kHidden; }));
     EXPECT_TRUE(g.monitor.available());
+
+    // The player has been told; the overlay coming up again says nothing more.
+    server.stop();
+    ASSERT_TRUE(g.runUntil([&] { return g.overlayX() == kShown; }));
+    EXPECT_EQ(std::count(g.world.logLines.begin(), g.world.logLines.end(), hint), 1);
+}
+
+int threadCount() {
+    int n = 0;
+    for ([[maybe_unused]] const auto& task :
+         std::filesystem::directory_iterator("/proc/self/task")) {
+        ++n;
+    }
+    return n;
+}
+
+// A player without a network empties the setting: no thread, no message, never the overlay.
+TEST(UrlMonitorInGame, AnEmptyAddressIsNotMonitored) {
+    const int threadsBefore = threadCount();
+    MonitoredGame g("", kQuick);
+    g.monitor.setOfflineHint("not to be said");
+    g.game.startUp();
+    EXPECT_EQ(threadCount(), threadsBefore);
+    for (int i = 0; i < 20; ++i) g.frame();
+    EXPECT_EQ(g.overlayX(), kHidden);
+    EXPECT_TRUE(g.monitor.available());
+    for (const std::string& line : g.world.logLines) {
+        EXPECT_THAT(line, ::testing::Not(::testing::HasSubstr("url monitor")));
+        EXPECT_THAT(line, ::testing::Not(::testing::HasSubstr("not to be said")));
+    }
 }
 
 TEST(UrlMonitor, ReportsOnThePumpingThreadAtTheFirstResultAndAtChangesOnly) {
@@ -297,7 +334,6 @@ TEST(UrlMonitor, RefusesWhatIsNotAnHttpAddressAndNeverProbesIt) {
         "ftp://" + hostPort,
         "gopher://" + hostPort,
         "file:///etc/passwd",
-        "",
         "http://",
         "garbage",
         hostPort,  // libcurl alone would guess http:// for this

@@ -142,7 +142,9 @@ bool applySetting(Settings& settings, std::string_view key, std::string_view val
         why = "unknown key; the keys are " + settingKeyList();
         return false;
     }
-    if (value.empty()) {
+    // An empty address is how a player without a network turns the monitoring off.
+    const bool url = field == &settings.monitoredUrl;
+    if (value.empty() && !url) {
         why = "the value is empty";
         return false;
     }
@@ -158,7 +160,7 @@ bool applySetting(Settings& settings, std::string_view key, std::string_view val
         why = "the value holds a control character";
         return false;
     }
-    if (field == &settings.monitoredUrl && !isWebAddress(value)) {
+    if (url && !value.empty() && !isWebAddress(value)) {
         why = "not an http:// or https:// address with a host: '";
         why += value;
         why += '\'';

@@ -32,6 +32,7 @@ bool hasControlCharacter(std::string_view text);
 // 1..65535, and nothing that a URL cannot hold unescaped, such as a space.
 bool isWebAddress(std::string_view url);
 
+// Only monitoredUrl may be empty: the network is then not monitored at all.
 // Sets `key` to `value` and returns true, or leaves `settings` as it was, says why in `why` (a
 // phrase without the key, for the caller to put in its own message) and returns false.
 bool applySetting(Settings& settings, std::string_view key, std::string_view value,

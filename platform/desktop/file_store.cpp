@@ -91,6 +91,7 @@ std::optional<Progress> FileStore::open() {
         for (const std::string& repair : decoded.repairs) {
             say("progress file " + file_.string() + " repaired: " + repair);
         }
+        if (decoded.repairs.empty()) onDisk_ = onDisk(std::move(bytes));
         return decoded.progress;
     } catch (const std::exception& e) {
         say("could not open progress file " + file_.string() + ": " + e.what());
@@ -145,8 +146,26 @@ bool FileStore::tryMoveAside(std::filesystem::path& aside, int& err) const {
     return false;
 }
 
+std::optional<FileStore::OnDisk> FileStore::onDisk(std::string bytes) const {
+    struct stat st;
+    if (::stat(file_.c_str(), &st) != 0) return std::nullopt;
+    return OnDisk{std::move(bytes),
+                  static_cast<std::uint64_t>(st.st_dev),
+                  static_cast<std::uint64_t>(st.st_ino),
+                  static_cast<std::int64_t>(st.st_size),
+                  static_cast<std::int64_t>(st.st_mtim.tv_sec),
+                  static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+}
+
 bool FileStore::write(const Progress& progress) {
     const std::string target = file_.string();
+    const std::string bytes = encodeProgress(progress);
+    if (onDisk_ && !brokenInPlace_ && onDisk_->bytes == bytes) {
+        if (const std::optional<OnDisk> now = onDisk({}); now && now->sameFile(*onDisk_)) {
+            return true;
+        }
+    }
+    onDisk_.reset();
     auto fail = [&](const std::string& step, int err) {
         say("could not save progress to " + target + ": " + step + ": " + errorText(err));
         return false;
@@ -183,7 +202,7 @@ bool FileStore::write(const Progress& progress) {
         return fail(step, err);
     };
 
-    if (!writeAll(fd.get(), encodeProgress(progress))) {
+    if (!writeAll(fd.get(), bytes)) {
         const int err = errno;
         return failAndRemove("writing " + temp, err);
     }
@@ -212,6 +231,7 @@ bool FileStore::write(const Progress& progress) {
         const int err = errno;
         return fail("syncing directory " + dirName, err);
     }
+    onDisk_ = onDisk(bytes);
     return true;
 }
 

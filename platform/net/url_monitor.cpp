@@ -84,6 +84,7 @@ void CurlUrlMonitor::start(std::string_view url, std::function<void()> onStatus)
         return;
     }
     started_ = true;
+    if (url.empty()) return;
     std::optional<std::string> probeable = probeableUrl(url);
     if (!probeable) {
         say("url monitor: not probing \"" + escapeForLog(url) +
@@ -102,6 +103,10 @@ void CurlUrlMonitor::start(std::string_view url, std::function<void()> onStatus)
     worker_ = std::thread([this] { run(); });
 }
 
+void CurlUrlMonitor::setOfflineHint(std::string line) {
+    offlineHint_ = std::move(line);
+}
+
 bool CurlUrlMonitor::available() const {
     return available_;
 }
@@ -118,6 +123,7 @@ void CurlUrlMonitor::pump() {
         available_ = r.reachable;
         say("url monitor: " + escapeForLog(url_) +
             (r.reachable ? " is reachable" : " is unreachable: " + r.reason));
+        if (!r.reachable && !offlineHint_.empty()) say(std::exchange(offlineHint_, {}));
         if (onStatus_) onStatus_();
     }
 }
@@ -163,6 +169,11 @@ bool CurlUrlMonitor::probe(Result& result) {
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, abortWhenStopping);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &stopping_);
+    // A name lookup runs on a thread of libcurl's own, inside getaddrinfo, which nothing can
+    // interrupt; by default ending the request waits for it, however long the system's resolver
+    // takes. Forgotten instead, it ends by itself and frees what it holds, so closing the game
+    // never waits on a slow DNS server.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
 
     CURLcode code = CURLE_FAILED_INIT;
     if (curl_multi_add_handle(multi_, easy) == CURLM_OK) {

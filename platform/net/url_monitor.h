@@ -36,8 +36,12 @@ class CurlUrlMonitor final : public UrlMonitor {
 
     // Only http:// and https:// addresses with a host are probed. Anything else is logged and
     // never probed, and the network then counts as available: a bad setting must not keep the
-    // player behind the no-connection overlay. A second start is logged and ignored.
+    // player behind the no-connection overlay. An empty address is the player's choice of not
+    // being monitored: nothing is probed and nothing said. A second start is logged and ignored.
     void start(std::string_view url, std::function<void()> onStatus) override;
+    // A line logged once, the first time pump() delivers "unreachable": what the player can do
+    // about the overlay that then covers the game.
+    void setOfflineHint(std::string line);
     // The last status pump() delivered; true until the first.
     bool available() const override;
     // Delivers what the probes found since the last call: onStatus runs, here and on this
@@ -61,6 +65,7 @@ class CurlUrlMonitor final : public UrlMonitor {
     std::function<void()> onStatus_;
     bool started_ = false;
     bool delivered_ = false;
+    std::string offlineHint_;  // empty once said
     std::atomic<bool> available_{true};
 
     std::mutex mutex_;

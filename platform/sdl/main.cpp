@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,9 +11,10 @@
 #include "game/game_root.h"
 #include "platform/adverts/house_ads.h"
 #include "platform/audio/desktop_sound.h"
+#include "platform/common/settings_file.h"
 #include "platform/desktop/file_store.h"
 #include "platform/desktop/json_lines_analytics.h"
-#include "platform/common/settings_file.h"
+#include "platform/desktop/window_state.h"
 #include "platform/net/url_monitor.h"
 #include "platform/sdl/autoplay.h"
 #include "platform/sdl/desktop_device.h"
@@ -56,6 +58,16 @@ int screenshot(const gt::desktop::Options& o) {
     return 0;
 }
 
+// What the player behind the "no connection" overlay can do about it.
+std::string offlineHint(const std::filesystem::path& settings) {
+    std::string where = "start with --set monitoredUrl=";
+    if (!settings.empty()) {
+        where = "put the line \"monitoredUrl =\" (with nothing after it) in " +
+                gt::escapeForLog(settings.string()) + ", or " + where;
+    }
+    return "geartrain: no connection; to play offline, " + where;
+}
+
 int play(const gt::desktop::Options& o) {
     using gt::desktop::Autoplay;
     const std::filesystem::path dir = gt::dataDirectory();
@@ -71,8 +83,8 @@ int play(const gt::desktop::Options& o) {
     services.device = &device;
     services.store = &store;
     services.log = logLine;
-    services.settings =
-        gt::desktop::withOverrides(gt::loadSettings(gt::settingsFile(), logLine), o);
+    const std::filesystem::path settingsFile = gt::settingsFile();
+    services.settings = gt::desktop::withOverrides(gt::loadSettings(settingsFile, logLine), o);
     gt::JsonLinesAnalytics analytics(dir, logLine);
     services.analytics = &analytics;
     // A game that plays itself does not look for the network: the overlay of a machine offline
@@ -84,6 +96,7 @@ int play(const gt::desktop::Options& o) {
     gt::HouseAdverts houseAds;
     if (!autoplay) {
         monitor.emplace(logLine);
+        monitor->setOfflineHint(offlineHint(settingsFile));
         services.monitor = &*monitor;
     }
     if (!(autoplay && (o.headless || o.fast))) {
@@ -107,7 +120,16 @@ int play(const gt::desktop::Options& o) {
     } else {
         gt::desktop::WindowSettings w;
         w.size = o.size;
+        w.sizeAsked = o.sizeAsked;
         w.fullscreen = o.fullscreen;
+        // A game that plays itself is a show: it leaves the player's window where it was.
+        const std::filesystem::path windowFile = autoplay ? "" : gt::windowStateFile();
+        w.remembered = gt::loadWindowState(windowFile, logLine);
+        if (!windowFile.empty()) {
+            w.closing = [&](const gt::WindowState& state) {
+                gt::saveWindowState(windowFile, state, logLine);
+            };
+        }
         w.driver = driver ? &*driver : nullptr;
         w.fast = o.fast;
         w.adverts = services.adverts ? &houseAds : nullptr;

@@ -128,6 +128,7 @@ ParsedOptions parseOptions(std::span<const std::string_view> args) {
             if (!s) return fail("--size needs WIDTHxHEIGHT, as in --size 640x1136");
             o.size = *s;
             sized = true;
+            o.sizeAsked = true;
         } else {
             return fail("unknown argument '" + std::string(a) + "'; see --help");
         }
@@ -158,8 +159,10 @@ std::string helpText() {
            "A gear puzzle: drag the tiles until the gears carry the drive to the output gear.\n"
            "\n"
            "Play (the default):\n"
-           "  --size WxH          the window's size (default 640x1136); it can be resized\n"
-           "  --fullscreen        start full screen; F11 switches\n"
+           "  --size WxH          the window's size (default: as it last was, at first the\n"
+           "                      largest that fits the display); it can be resized\n"
+           "  --fullscreen        start full screen\n"
+           "  F11                 full screen on and off, in the window\n"
            "\n"
            "The game playing itself:\n"
            "  --autoplay          win each level with a shortest line, through the real input\n"
@@ -187,7 +190,9 @@ std::string helpText() {
            "~/.local/share/geartrain; --autoplay writes it as play does, screenshots never.\n"
            "Screen views are written there too, to analytics.jsonl.\n"
            "Settings (KEY = VALUE lines, # for comments) are read from settings.conf in\n"
-           "$GEARTRAIN_CONFIG_DIR, else $XDG_CONFIG_HOME/geartrain, else ~/.config/geartrain.\n";
+           "$GEARTRAIN_CONFIG_DIR, else $XDG_CONFIG_HOME/geartrain, else ~/.config/geartrain.\n"
+           "The window's place, size and full screen are remembered beside it, in window.conf.\n"
+           "To play offline, set monitoredUrl to nothing: --set monitoredUrl=\n";
 }
 
 gt::Settings withOverrides(gt::Settings settings, const Options& options) {

@@ -20,6 +20,8 @@ struct Options {
     bool headless = false;
     bool fast = false;
     bool fullscreen = false;
+    // --size was given: in play it wins over the size that fits the display or was remembered.
+    bool sizeAsked = false;
     std::string screenshot;  // the PNG to write
     std::string scene = "main";
     Size size{640, 1136};   // the window's size in play, the picture's in a screenshot

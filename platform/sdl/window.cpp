@@ -57,12 +57,7 @@ class Screen {
             return complain("no display to open");
         }
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window_ = SDL_CreateWindow("Geartrain", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   s.size.width, s.size.height, flags);
-        if (!window_) return complain("cannot open a window");
-        SDL_SetWindowMinimumSize(window_, 90, 160);
+        if (!openWindow(s)) return complain("cannot open a window");
         // Straight into the window's own pixels where it lets us: no texture, no second copy.
         if (SDL_Surface* pixels = SDL_GetWindowSurface(window_); pixels && directFormat(pixels)) {
             direct_ = true;
@@ -84,6 +79,44 @@ class Screen {
             refreshHz_ = mode.refresh_rate;
         }
         return true;
+    }
+
+    // Where the window is on the desktop and whether it fills the screen.
+    WindowState state() {
+        noteWindowed();
+        const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        return {windowed_.x, windowed_.y, windowed_.width, windowed_.height, full};
+    }
+    // After a move or a resize: full screen, maximised or minimised, the window is not where
+    // it returns to, so only a plain window is noted. Its place is its frame's, where a window
+    // manager puts a new window's frame: the client area's would creep down by the title bar
+    // at every run.
+    void noteWindowed() {
+        constexpr Uint32 kNotPlain = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP |
+                                     SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED |
+                                     SDL_WINDOW_HIDDEN;
+        if (SDL_GetWindowFlags(window_) & kNotPlain) return;
+        const Borders b = borders();
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        windowed_.x -= b.left;
+        windowed_.y -= b.top;
+        SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+    }
+    // A window fitted to the display is fitted again once the window manager has framed it,
+    // which it does a moment after the window shows; a frame that never comes is not waited
+    // for long.
+    void settle() {
+        if (fitUntilUs_ == 0) return;
+        const Borders b = borders();
+        if ((b.top | b.left | b.bottom | b.right) != 0 &&
+            !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
+            const Rect fitted = fitToDisplay(fitArea_, b);
+            SDL_SetWindowSize(window_, fitted.width, fitted.height);
+            SDL_SetWindowPosition(window_, fitted.x, fitted.y);
+            fitUntilUs_ = 0;
+        } else if (nowUs() > fitUntilUs_) {
+            fitUntilUs_ = 0;
+        }
     }
 
     Size windowSize() const {
@@ -135,6 +168,39 @@ class Screen {
     }
 
   private:
+    bool openWindow(const WindowSettings& s) {
+        std::vector<Rect> usable;
+        for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+            SDL_Rect r;
+            if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) {
+                usable.push_back({r.x, r.y, r.w, r.h});
+            }
+        }
+        const Placement place = placeWindow(
+            usable, s.remembered, s.sizeAsked ? std::optional(s.size) : std::nullopt, s.fullscreen);
+        const Rect& r = place.rect;
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (place.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        const int x = place.centred ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : r.x;
+        const int y = place.centred ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : r.y;
+        window_ = SDL_CreateWindow("Geartrain", x, y, r.width, r.height, flags);
+        if (!window_) return false;
+        SDL_SetWindowMinimumSize(window_, 90, 160);
+        windowed_ = r;
+        if (place.fitted) {
+            fitArea_ = usable.front();
+            fitUntilUs_ = nowUs() + 1'000'000;
+        }
+        noteWindowed();
+        return true;
+    }
+
+    Borders borders() const {
+        Borders b;
+        if (SDL_GetWindowBordersSize(window_, &b.top, &b.left, &b.bottom, &b.right) != 0) return {};
+        return b;
+    }
+
     // cairo's RGB24 is a native-endian 32-bit word 0x00RRGGBB, as these are.
     static bool directFormat(const SDL_Surface* s) {
         return s->format->format == SDL_PIXELFORMAT_RGB888 ||
@@ -251,6 +317,10 @@ class Screen {
     Size textureSize_;
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
+
+    Rect windowed_;  // the window's place and size when last seen neither full screen nor maximised
+    Rect fitArea_;   // the usable area a first window fits
+    std::int64_t fitUntilUs_ = 0;  // until when to fit it again once the frame is known
 };
 
 }  // namespace
@@ -271,7 +341,13 @@ int runWindow(GameRoot& game, Picture& picture, const DesktopDevice& device,
         const std::int64_t loopStart = nowUs();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_WINDOWEVENT) screen.invalidate();
+            if (e.type == SDL_WINDOWEVENT) {
+                screen.invalidate();
+                if (e.window.event == SDL_WINDOWEVENT_MOVED ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    screen.noteWindowed();
+                }
+            }
             for (const Command& c : input.translate(e, screen.windowSize())) {
                 switch (c.kind) {
                     case Command::Kind::PointerDown:
@@ -312,6 +388,7 @@ int runWindow(GameRoot& game, Picture& picture, const DesktopDevice& device,
         }
         if (!running) break;
 
+        screen.settle();
         if (settings.pump) settings.pump();
         const double passed = clock.step(loopStart);
         if (driver && settings.fast) {
@@ -337,6 +414,7 @@ int runWindow(GameRoot& game, Picture& picture, const DesktopDevice& device,
         const std::int64_t floor = screen.shortestLoopUs();
         if (spent < floor) SDL_Delay(static_cast<Uint32>((floor - spent) / 1000));
     }
+    if (settings.closing) settings.closing(screen.state());
     return 0;
 }
 

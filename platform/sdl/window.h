@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <functional>
+#include <optional>
 
 #include "game/game_root.h"
 #include "platform/adverts/house_ads.h"
@@ -10,12 +11,16 @@
 #include "platform/sdl/desktop_device.h"
 #include "platform/common/letterbox.h"
 #include "platform/sdl/picture.h"
+#include "platform/sdl/window_place.h"
 
 namespace gt::desktop {
 
 struct WindowSettings {
     Size size{640, 1136};
+    bool sizeAsked = false;  // `size` is the player's: without it the window fits the display
     bool fullscreen = false;
+    std::optional<WindowState> remembered;            // where the window was when it last closed
+    std::function<void(const WindowState&)> closing;  // where it is as it closes
     Autoplay* driver = nullptr;  // plays instead of the player; input then only steers the window
     bool fast = false;           // with a driver: the clock runs as fast as the machine goes
     HouseAdverts* adverts = nullptr;  // over the stage, and given the input before it
