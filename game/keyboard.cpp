@@ -8,6 +8,7 @@
 #include "content/layout/board_geometry.h"
 #include "content/layout/screen_layout.h"
 #include "content/timeline.h"
+#include "core/levels/progress.h"
 
 namespace gt {
 namespace {
@@ -160,13 +161,17 @@ void Keyboard::refresh() {
     const std::vector<ClipId> now = stops();
     // While nothing can be reached (a fade, an outcome running) the focus waits where it was.
     if (now.empty() || std::find(now.begin(), now.end(), focus_) != now.end()) return;
-    focus_ = now.front();
-    for (const Stop& s : stops_) {
-        if (s.first && std::find(now.begin(), now.end(), s.clip) != now.end()) {
-            focus_ = s.clip;
-            break;
+    // The screen's first stop; on the level select the level the player has come up to.
+    auto firstOf = [&](auto wanted) {
+        for (const Stop& s : stops_) {
+            if (wanted(s) && std::find(now.begin(), now.end(), s.clip) != now.end()) return s.clip;
         }
-    }
+        return kNoClip;
+    };
+    focus_ = firstOf(
+        [&](const Stop& s) { return s.level != 0 && g_.savegame.stats[s.level] == kStatusOpen; });
+    if (focus_ == kNoClip) focus_ = firstOf([](const Stop& s) { return s.first; });
+    if (focus_ == kNoClip) focus_ = now.front();
     if (focus_ == kBoard && cursor_ == 0) {
         cursor_ = 5;
         for (int cell : kPlayableCells) {

@@ -48,7 +48,9 @@ class Keyboard {
     bool carrying() const { return carrying_; }
     // What the keys reach now, in order; kBoard for the board.
     std::vector<ClipId> stops() const;
-    // The stop the ring stands on, or would stand on once a key is used; kNoClip for none.
+    // The stop the ring stands on, or would stand on once a key is used; kNoClip for none. It
+    // stays while it can be reached; else it goes to the screen's first: on the level select the
+    // first level of the page that is open and not yet won.
     ClipId focus() const { return focus_; }
     // The cell under the board's cursor.
     int cursor() const { return cursor_; }

@@ -144,8 +144,8 @@ TEST(KeyInput, TheKeysOfPlay) {
 
 TEST(KeyInput, TheHelpListsTheKeys) {
     const std::string help = desktop::helpText();
-    for (const char* key : {"Tab", "Shift+Tab", "arrow keys", "Enter", "Space", "Escape",
-                            "Page Up", "Page Down"}) {
+    for (const char* key :
+         {"Tab", "Shift+Tab", "arrow keys", "Enter", "Space", "Escape", "Page Up", "Page Down"}) {
         EXPECT_NE(help.find(key), std::string::npos) << key;
     }
 }
@@ -167,7 +167,8 @@ TEST(KeyFocus, EachScreenInReadingOrder) {
                                 c.mainMenu.facebook_btn};
          },
          [](const Clips& c) { return c.mainMenu.play_btn; }},
-        // Levels 1 to 8 are open; the locked ninth is no stop.
+        // Levels 1 to 8 are open, 1 to 7 won; the locked ninth is no stop. The focus comes up
+        // on the level the player has come to.
         {"levels",
          [](const Clips& c) {
              std::vector<ClipId> s;
@@ -175,7 +176,7 @@ TEST(KeyFocus, EachScreenInReadingOrder) {
              s.insert(s.end(), {c.go.back_btn, c.go.next_btn, c.go.mainMenu_btn});
              return s;
          },
-         [](const Clips& c) { return c.go.level[1]; }},
+         [](const Clips& c) { return c.go.level[8]; }},
         {"level:5",
          [](const Clips& c) {
              return std::vector{Keyboard::kBoard, c.menu_btn, c.restart_btn, c.hints_btn,
@@ -324,9 +325,9 @@ TEST(KeyFocus, TheArrowsTurnTheLevelSelectsPages) {
     KeyPlayer p(scene.game());
     const Clips& c = p.g.clips;
     p.key(SDL_SCANCODE_DOWN);
-    EXPECT_EQ(p.keys.focus(), c.go.level[1]);
-    p.key(SDL_SCANCODE_DOWN);
-    EXPECT_EQ(p.keys.focus(), c.go.level[2]) << "Up and Down move the focus";
+    EXPECT_EQ(p.keys.focus(), c.go.level[8]);
+    p.key(SDL_SCANCODE_UP);
+    EXPECT_EQ(p.keys.focus(), c.go.level[7]) << "Up and Down move the focus";
     struct Step {
         SDL_Scancode key;
         double levelX;
@@ -338,14 +339,13 @@ TEST(KeyFocus, TheArrowsTurnTheLevelSelectsPages) {
         EXPECT_EQ(p.g.levelX, s.levelX);
         p.settle();
     }
-    // Back on the first page, among its open levels; the pages past level 8 had none, so the
-    // focus went to the page's arrows.
-    EXPECT_EQ(p.keys.stops().front(), c.go.level[1]);
-    EXPECT_EQ(p.keys.focus(), c.go.level[1]);
+    // Back on the first page, on the level to play next; the pages past level 8 had no open
+    // level, and the focus was on their arrows.
+    EXPECT_EQ(p.keys.focus(), c.go.level[8]);
+    p.key(SDL_SCANCODE_UP);
     p.key(SDL_SCANCODE_RETURN);
     p.settle();
-    EXPECT_EQ(p.g.level.levelNumber, 1);
-    EXPECT_TRUE(p.g.stage.shown(p.g.clips.story_mc)) << "level 1 starts with its story";
+    EXPECT_EQ(p.g.level.levelNumber, 7);
 }
 
 // --- the board ---------------------------------------------------------------------------

@@ -317,7 +317,8 @@ bool Scene::setUp(std::string_view name, std::string& error) {
             d.start();
             d.toLevelSelect();
             Keyboard& keys = w.keys.emplace(*w.game);
-            for (int k = 0; k < 5; ++k) keys.press(Key::Down);
+            // It comes up on level 8, the one open and not yet won.
+            for (int k = 0; k < 4; ++k) keys.press(Key::Up);
             if (keys.focus() != d.g.clips.go.level[5]) throw Missing("the focus on level 5");
         } else if (name == "carry") {
             // A tile carried by keys from its cell to the empty one below, not yet dropped.
