@@ -10,6 +10,7 @@
 #include "art/pictures.h"
 #include "art/shapes.h"
 #include "content/layout/board_geometry.h"
+#include "content/layout/focus_rings.h"
 #include "content/timeline.h"
 #include "core/board/pieces.h"
 
@@ -170,6 +171,7 @@ std::optional<LookRule> ruleFor(std::string_view n, std::string_view parent) {
     }
     if (n == "black_mc" || n == "white_mc") return rule(Family::Fade, n == "white_mc");
     if (n.ends_with("_txt")) return rule(Family::Text);
+    if (n == "focus_mc" && top) return rule(Family::Focus);
     // The input blocker, the level strip, the hit areas and the sound clips show nothing.
     if (n == "block_mc" || n == "levels_mc" || n == "hit" || n.ends_with("Sound_mc") ||
         n == "cogSoundNo_mc") {
@@ -286,6 +288,13 @@ Look lookOf(const LookRule& r, const ClipView& c) {
             if (c.text.empty()) return l;
             l.key = textKey(r.key, c.text);
             return l.add(Picture::Text, 0, grown(c.box, 8)), l;
+        case Family::Focus: {
+            const focus::Ring* ring = focus::ringOn(c.frame);
+            if (!ring) return l;
+            return l.add(Picture::FocusRing, c.frame,
+                         around(ring->width / 2 + 18, ring->height / 2 + 18)),
+                   l;
+        }
     }
     return l;
 }
@@ -384,6 +393,8 @@ void drawLayer(Painter& p, const Layer& layer, const ClipView& c) {
             return drawFade(p, c, v == 1);
         case Picture::Text:
             return drawText(p, c);
+        case Picture::FocusRing:
+            return drawFocusRing(p, v);
     }
 }
 

@@ -67,4 +67,7 @@ void drawCharacter(Painter& p, const ClipView& clip, bool onGround);
 void drawEmotion(Painter& p, const ClipView& clip, bool onStage);
 void drawBoom(Painter& p, const ClipView& clip);
 
+// focus.cpp: the keyboard's focus ring and board cursor, by the ring's frame.
+void drawFocusRing(Painter& p, int frame);
+
 }  // namespace gt::art::detail

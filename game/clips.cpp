@@ -44,6 +44,7 @@ Clips resolveClips(const Stage& stage) {
     c.boom_mc = at("end_mc/female_mc/boom_mc");
     c.animation_mc = at("animation_mc");
     c.block_mc = at("block_mc");
+    c.focus_mc = at("focus_mc");
 
     c.clickSound_mc = at("clickSound_mc");
     c.cogSound_mc = at("cogSound_mc");

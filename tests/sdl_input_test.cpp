@@ -210,7 +210,8 @@ TEST(Input, WindowAndApplicationEvents) {
         {key(SDL_SCANCODE_AC_BACK), {Kind::Back}},
         {key(SDL_SCANCODE_F11), {Kind::ToggleFullscreen}},
         {key(SDL_SCANCODE_F11, 1), {}},  // a held key toggles once
-        {key(SDL_SCANCODE_ESCAPE), {}},
+        // Escape is a key of play, not the device's Back.
+        {key(SDL_SCANCODE_ESCAPE), {Kind::Key}},
         {quit, {Kind::Quit}},
     };
     for (const Case& c : cases) {

@@ -85,6 +85,18 @@ TEST(Scenes, EachShowsItsScreen) {
                     g.level.levelNumber == kLevelCount;
          }},
         {"offline", [](GameRoot& g) { return atFront(g, g.clips.noInternet.clip); }},
+        {"focus",
+         [](GameRoot& g) {
+             const ClipId ring = g.clips.focus_mc;
+             const Point at = g.stage.bounds(g.clips.go.level[5]).centre();
+             return atFront(g, g.clips.go.clip) && g.stage.shown(ring) &&
+                    g.stage.x(ring) == at.x && g.stage.y(ring) == at.y;
+         }},
+        {"carry",
+         [](GameRoot& g) {
+             return g.drag.thisMovie == pieceByName("DR01_mc") &&
+                    g.stage.currentFrame(g.clips.cell[5]) == 2 && g.level.moves == 0;
+         }},
     };
     for (const Case& c : cases) {
         Scene scene;

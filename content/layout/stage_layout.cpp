@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/layout/board_geometry.h"
+#include "content/layout/focus_rings.h"
 #include "content/layout/layout_builder.h"
 #include "content/layout/screen_layout.h"
 #include "content/timeline.h"
@@ -82,6 +83,10 @@ std::vector<ClipLayout> build() {
                                 "winSound_mc", "loseSound_mc"}) {
         b.decoration(fx, "", 0, 0, Rect{}, timeline::kEffectFrames);
     }
+    // The keyboard's focus ring and board cursor: over everything, and never in the way of a
+    // press. Its box is that of the largest control it stands around.
+    b.decoration("focus_mc", "", timeline::kParkedX, 0, centred(260, 260), focus::kFrames).blank = {
+        {focus::kHidden, focus::kHidden}};
     return b.take();
 }
 

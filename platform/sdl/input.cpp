@@ -1,6 +1,43 @@
 #include "platform/sdl/input.h"
 
+#include <optional>
+
 namespace gt::desktop {
+namespace {
+
+// The key of play a key press stands for; nothing for the others. A held arrow or Tab repeats;
+// a held Enter or Escape does not, so that a piece picked up is not dropped at once.
+std::optional<Key> keyOfPlay(const SDL_KeyboardEvent& k) {
+    // Shortcuts of the desktop (Alt+Tab, Ctrl+Tab) are not the game's.
+    if (k.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) return std::nullopt;
+    const bool once = k.repeat == 0;
+    switch (k.keysym.scancode) {
+        case SDL_SCANCODE_TAB:
+            return k.keysym.mod & KMOD_SHIFT ? Key::Previous : Key::Next;
+        case SDL_SCANCODE_UP:
+            return Key::Up;
+        case SDL_SCANCODE_DOWN:
+            return Key::Down;
+        case SDL_SCANCODE_LEFT:
+            return Key::Left;
+        case SDL_SCANCODE_RIGHT:
+            return Key::Right;
+        case SDL_SCANCODE_PAGEUP:
+            return Key::PageUp;
+        case SDL_SCANCODE_PAGEDOWN:
+            return Key::PageDown;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+        case SDL_SCANCODE_SPACE:
+            return once ? std::optional(Key::Press) : std::nullopt;
+        case SDL_SCANCODE_ESCAPE:
+            return once ? std::optional(Key::Escape) : std::nullopt;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
 
 void InputTranslator::down(std::vector<Command>& out, Point stage, Uint32 ms) {
     last_ = stage;
@@ -88,6 +125,8 @@ std::vector<Command> InputTranslator::translate(const SDL_Event& e, Size window)
                 out.push_back({Command::Kind::Back});
             } else if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) {
                 out.push_back({Command::Kind::ToggleFullscreen});
+            } else if (const std::optional<Key> key = keyOfPlay(e.key)) {
+                out.push_back({Command::Kind::Key, {}, 0, *key});
             }
             break;
         case SDL_QUIT:

@@ -1,12 +1,14 @@
 #pragma once
 // SDL's events in the game's terms. Mouse and touch become one pointer in stage coordinates,
 // through the same letterbox the picture is drawn in; a horizontal flick is a swipe as well; the
-// window's focus and the application's foreground state are its activation.
+// window's focus and the application's foreground state are its activation; the keys of play
+// become the game's keys.
 
 #include <SDL.h>
 
 #include <vector>
 
+#include "game/keyboard.h"
 #include "platform/common/letterbox.h"
 #include "platform/common/swipe.h"
 
@@ -23,13 +25,16 @@ struct Command {
         Back,
         ToggleFullscreen,
         Quit,
+        Key,  // a key of play: Tab, the arrows, Enter, Space, Escape, Page Up and Page Down
     };
     Kind kind;
     Point at{};  // stage coordinates, for the pointer
     int offsetX = 0;
+    gt::Key key = gt::Key::Press;
 
     bool operator==(const Command& o) const {
-        return kind == o.kind && at.x == o.at.x && at.y == o.at.y && offsetX == o.offsetX;
+        return kind == o.kind && at.x == o.at.x && at.y == o.at.y && offsetX == o.offsetX &&
+               key == o.key;
     }
 };
 

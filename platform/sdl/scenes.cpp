@@ -14,14 +14,15 @@
 #include "content/timeline.h"
 #include "core/levels/solver.h"
 #include "game/gestures.h"
+#include "game/keyboard.h"
 #include "services/memory_store.h"
 
 namespace gt::desktop {
 namespace {
 
-constexpr std::array<std::string_view, 15> kNames = {
-    "main",     "levels",    "level:N", "drag",    "menu",  "win",     "loss",   "score",
-    "movesout", "minhearts", "nohints", "options", "reset", "story:F", "offline"};
+constexpr std::array<std::string_view, 17> kNames = {
+    "main",      "levels",  "level:N", "drag",  "menu",    "win",     "loss",  "score", "movesout",
+    "minhearts", "nohints", "options", "reset", "story:F", "offline", "focus", "carry"};
 
 // The level the in-level scenes use: no story, no tutorial, and short lines of every kind.
 constexpr int kSceneLevel = 5;
@@ -183,8 +184,10 @@ struct Scene::World {
     MemoryStore store;
     Monitor monitor;
     std::optional<GameRoot> game;
+    std::optional<Keyboard> keys;  // for the scenes played by keys; it goes before the game
 
     void make() {
+        keys.reset();
         Services s;
         s.store = &store;
         s.monitor = &monitor;
@@ -308,6 +311,22 @@ bool Scene::setUp(std::string_view name, std::string& error) {
                 d.waitForScore();
             }
             d.storyAt(*frame);
+        } else if (name == "focus") {
+            // The focus ring on a level button, moved there by keys.
+            Driver d = fresh(wonBefore(8));
+            d.start();
+            d.toLevelSelect();
+            Keyboard& keys = w.keys.emplace(*w.game);
+            // It comes up on level 8, the one open and not yet won.
+            for (int k = 0; k < 4; ++k) keys.press(Key::Up);
+            if (keys.focus() != d.g.clips.go.level[5]) throw Missing("the focus on level 5");
+        } else if (name == "carry") {
+            // A tile carried by keys from its cell to the empty one below, not yet dropped.
+            Driver d = inLevel(kSceneLevel, wonBefore(kSceneLevel));
+            Keyboard& keys = w.keys.emplace(*w.game);
+            for (Key k : {Key::Up, Key::Press, Key::Down}) keys.press(k);
+            if (!keys.carrying()) throw Missing("a tile carried by the keys");
+            d.frames(2);
         } else if (name == "offline") {
             Driver d = fresh(std::nullopt);
             d.start();

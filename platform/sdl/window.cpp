@@ -331,6 +331,7 @@ int runWindow(GameRoot& game, Picture& picture, const DesktopDevice& device,
     if (!screen.open(settings)) return 1;
     game.startUp();
     InputTranslator input;
+    Keyboard keys(game);
     FrameClock clock;
     Autoplay* driver = settings.driver;
     HouseAdverts* ads = settings.adverts;
@@ -351,12 +352,15 @@ int runWindow(GameRoot& game, Picture& picture, const DesktopDevice& device,
             for (const Command& c : input.translate(e, screen.windowSize())) {
                 switch (c.kind) {
                     case Command::Kind::PointerDown:
+                        keys.pointerPressed();
                         if (!driver && !(ads && ads->pointerDown(c.at.x, c.at.y))) {
                             game.stage.pointerDown(c.at.x, c.at.y);
                         }
                         break;
                     case Command::Kind::PointerMove:
-                        if (!driver && !(ads && ads->pointerMove(c.at.x, c.at.y))) {
+                        // A piece the keys carry does not follow the mouse.
+                        if (!driver && !keys.carrying() &&
+                            !(ads && ads->pointerMove(c.at.x, c.at.y))) {
                             game.stage.pointerMove(c.at.x, c.at.y);
                         }
                         break;
@@ -376,6 +380,16 @@ int runWindow(GameRoot& game, Picture& picture, const DesktopDevice& device,
                         break;
                     case Command::Kind::Back:
                         if (!(ads && ads->closeInterstitial())) game.keyPressed(GameRoot::kBackKey);
+                        break;
+                    case Command::Kind::Key:
+                        if (driver) break;
+                        // An advert over the stage closes on Enter or Escape, as on its button.
+                        if (ads && ads->capturesInput()) {
+                            if (c.key == Key::Press || c.key == Key::Escape)
+                                ads->closeInterstitial();
+                        } else {
+                            keys.press(c.key);
+                        }
                         break;
                     case Command::Kind::ToggleFullscreen:
                         screen.toggleFullscreen();

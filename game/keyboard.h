@@ -1,0 +1,98 @@
+#pragma once
+// Playing without a mouse. A focus ring stands on one of the controls that the screen in front
+// offers, in reading order; on the board it is a cursor over the cells. Every key becomes what
+// a finger would do there: a press and a release on the control's centre, or a piece picked up,
+// carried from cell to cell and let go, through the stage's own input path. The ring shows from
+// the first key on and goes at the next press of the mouse or a finger.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "content/layout/focus_rings.h"
+#include "core/runtime/geometry.h"
+#include "game/game_root.h"
+#include "game/gestures.h"
+
+namespace gt {
+
+enum class Key : std::uint8_t {
+    Next,      // Tab
+    Previous,  // Shift+Tab
+    Up,
+    Down,
+    Left,
+    Right,
+    Press,  // Enter or Space
+    Escape,
+    PageUp,
+    PageDown,
+};
+
+class Keyboard {
+  public:
+    // The board's place among the stops; it is no clip.
+    static constexpr ClipId kBoard = kNoClip - 1;
+
+    explicit Keyboard(GameRoot& game);
+    ~Keyboard();
+    Keyboard(const Keyboard&) = delete;
+    Keyboard& operator=(const Keyboard&) = delete;
+
+    void press(Key key);
+    // The mouse or a finger pressed: the ring goes, and a piece the keys carry goes back first,
+    // so that the pointer is free for the press.
+    void pointerPressed();
+
+    bool shown() const { return shown_; }
+    bool carrying() const { return carrying_; }
+    // What the keys reach now, in order; kBoard for the board.
+    std::vector<ClipId> stops() const;
+    // The stop the ring stands on, or would stand on once a key is used; kNoClip for none. It
+    // stays while it can be reached; else it goes to the screen's first: on the level select the
+    // first level of the page that is open and not yet won.
+    ClipId focus() const { return focus_; }
+    // The cell under the board's cursor.
+    int cursor() const { return cursor_; }
+
+  private:
+    struct Stop {
+        ClipId clip;
+        int ring;                   // the ring's frame
+        std::optional<Point> spot;  // where it is pressed, from its box's corner; else its centre
+        bool first = false;         // where the focus goes when it comes to this screen
+        int level = 0;              // the level a level button opens; 0 for other stops
+    };
+
+    void addStop(ClipId clip, focus::Outline outline, bool first = false);
+    bool reachable(const Stop& stop) const;
+    bool boardOpen() const;
+    const Stop* stopOf(ClipId clip) const;
+    Point spotOf(const Stop& stop) const;
+    // The focus stays where it is while that can be reached; else it goes to the screen's first.
+    void refresh();
+    void showRing();
+    void hideRing();
+    void step(int by);
+    void escape();
+    void page(bool next);
+    void moveCursor(int dx, int dy);
+    void pickUp();
+    void carry(int dx, int dy);
+    void letGo();
+    void putBack();
+
+    GameRoot& g_;
+    Gestures hand_;
+    std::vector<Stop> stops_;
+    int boardRing_ = 0, carryRing_ = 0;
+    bool shown_ = false;
+    bool listening_ = false;
+    ClipId focus_ = kNoClip;
+    int cursor_ = 0;  // 0 until the board first has the focus
+    bool carrying_ = false;
+    int from_ = 0;      // the cell the carried piece came from
+    Point pickedAt_{};  // where the piece was pressed
+};
+
+}  // namespace gt
