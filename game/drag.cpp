@@ -47,8 +47,12 @@ void GameRoot::pieceDown(PieceId p) {
     board.pieces[p].rotate = 0;
     drag.thisMovie = p;
     drag.currentCell = board.pieces[p].i;
-    drag.xPos = stage.x(clip);
-    drag.yPos = stage.y(clip);
+    // Where it goes back to: its cell. A piece caught while it still glides into a cell would
+    // otherwise be put back where it was caught, off the board's grid.
+    const int cell = board.pieces[p].i;
+    const ClipId home = cell >= 1 && cell <= 9 ? clips.cell[cell] : clip;
+    drag.xPos = stage.x(home);
+    drag.yPos = stage.y(home);
     stage.startDrag(clip);
     addEvents();
 }

@@ -86,6 +86,23 @@ TEST_F(Play, DropsThatGoBack) {
     }
 }
 
+TEST_F(Play, APieceCaughtInItsGlideGoesBackToItsCellNotToWhereItWasCaught) {
+    place({".", ".", ".", ".", ".", "YL01_mc", ".", "DR01_mc"});
+    // Let go off the cell's centre, so that it glides the rest of the way.
+    player.press(clip("DR01_mc"));
+    const Point six = player.centre(g.clips.cell[6]);
+    player.moveTo({six.x + 40, six.y + 30});
+    player.release();
+    player.frames(3);  // the elastic glide of 0.2 s is still on its way to cell 6
+    ASSERT_FALSE(atCell("DR01_mc", 6));
+    player.press(clip("DR01_mc"));
+    player.moveTo({0, 300});  // over no cell
+    player.release();
+    player.frames(20);
+    EXPECT_TRUE(atCell("DR01_mc", 6)) << "it rests on its cell, not off it";
+    EXPECT_EQ(g.level.moves, 1);
+}
+
 TEST_F(Play, TheHeldPieceLightsTheFirstCellItTouches) {
     place({".", ".", ".", ".", ".", "YL01_mc", ".", "DR01_mc"});
     const ClipId piece = clip("DR01_mc");
