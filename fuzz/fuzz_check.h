@@ -12,12 +12,12 @@
 namespace gt::fuzz {
 
 // Unlike assert, kept in every build: a broken promise is what the fuzzer is looking for.
-#define FUZZ_CHECK(condition)                                                           \
-    do {                                                                                \
-        if (!(condition)) {                                                             \
+#define FUZZ_CHECK(condition)                                                                    \
+    do {                                                                                         \
+        if (!(condition)) {                                                                      \
             std::fprintf(stderr, "%s:%d: broken promise: %s\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                               \
-        }                                                                               \
+            std::abort();                                                                        \
+        }                                                                                        \
     } while (0)
 
 // A folder made once per process, in memory where the system has /dev/shm, removed at exit.

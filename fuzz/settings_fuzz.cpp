@@ -1,8 +1,8 @@
 // The settings loader over any file: every value it takes is one --set would take too, every
 // message is one line free of control bytes, and it never reads past its limit.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>

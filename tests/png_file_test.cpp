@@ -1,5 +1,7 @@
 // A screenshot's PNG written whole or not at all, and a failure that names its cause.
 
+#include "platform/cairo/png_file.h"
+
 #include <cairo.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/cairo/png_file.h"
 #include "platform/cairo/stage_renderer.h"
 #include "tests/support/temp_dir.h"
 

@@ -69,7 +69,8 @@ TEST(ProgressMerge, WhatThisCopyChangedGoesOntoTheFileAsItIsNow) {
         {"alone on the file", with({{1, 5}, {2, 4}, {3, 2}}, 2), base,
          with({{1, 5}, {2, 4}, {3, 2}}, 2)},
         {"wins on both sides are kept", with({{1, 5}, {2, 3}, {3, 4}, {4, 2}}, 3),
-         with({{1, 5}, {2, 5}, {3, 2}, {7, 3}}, 3), with({{1, 5}, {2, 5}, {3, 4}, {4, 2}, {7, 3}}, 3)},
+         with({{1, 5}, {2, 5}, {3, 2}, {7, 3}}, 3),
+         with({{1, 5}, {2, 5}, {3, 4}, {4, 2}, {7, 3}}, 3)},
         {"the same level won on both: the better", with({{1, 5}, {2, 4}, {3, 2}}, 3),
          with({{1, 5}, {2, 5}, {3, 2}}, 3), with({{1, 5}, {2, 5}, {3, 2}}, 3)},
         {"a level raised here over a lower one there", with({{1, 5}, {2, 5}, {3, 2}}, 3),
@@ -80,8 +81,8 @@ TEST(ProgressMerge, WhatThisCopyChangedGoesOntoTheFileAsItIsNow) {
          with({{1, 5}, {2, 3}, {3, 2}}, 1), with({{1, 5}, {2, 3}, {3, 2}}, 0)},
         {"a reset here wins over the other's wins", with({}, 3), with({{1, 5}, {2, 5}, {3, 5}}, 3),
          with({}, 3)},
-        {"a reset there stays: only what this copy raised goes on", with({{1, 5}, {2, 3}, {3, 4}}, 3),
-         with({}, 3), with({{3, 4}}, 3)},
+        {"a reset there stays: only what this copy raised goes on",
+         with({{1, 5}, {2, 3}, {3, 4}}, 3), with({}, 3), with({{3, 4}}, 3)},
     };
     for (const auto& row : table) {
         EXPECT_EQ(mergeProgress(base, row.mine, row.theirs), row.expected) << row.name;
@@ -187,7 +188,7 @@ TEST_F(SharedStoreTest, TwoCopiesOnOneFolderLoseNothingToEachOther) {
     EXPECT_FALSE(second.open());
 
     ASSERT_TRUE(first.flush(with({{1, 5}, {2, 4}, {3, 2}}, 2)));  // won 1 and 2, took a hint
-    ASSERT_TRUE(second.flush(with({{1, 3}, {2, 2}}, 3)));        // won 1, less well
+    ASSERT_TRUE(second.flush(with({{1, 3}, {2, 2}}, 3)));         // won 1, less well
     EXPECT_EQ(store().open(), with({{1, 5}, {2, 4}, {3, 2}}, 2));
 
     ASSERT_TRUE(second.flush(with({{1, 3}, {2, 5}, {3, 2}}, 2)));  // won 2 better, a hint
@@ -234,8 +235,8 @@ TEST_F(SharedStoreTest, TemporaryFilesOfAKilledSaveGoAtStart) {
     fs::create_directory(dir() / "zynhutei88.json.tmp-d1r3c7");
     EXPECT_EQ(store().open(), with({{2, 5}}));
     EXPECT_THAT(namesIn(dir()),
-                ElementsAre("other.json.tmp-a1B2c3", "zynhutei88.json", "zynhutei88.json.tmp-d1r3c7",
-                            "zynhutei88.json.tmp-longer-name"));
+                ElementsAre("other.json.tmp-a1B2c3", "zynhutei88.json",
+                            "zynhutei88.json.tmp-d1r3c7", "zynhutei88.json.tmp-longer-name"));
     ASSERT_EQ(log.size(), 1u);
     EXPECT_THAT(log[0], HasSubstr("removed 2 temporary files"));
 }

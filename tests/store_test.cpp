@@ -270,8 +270,8 @@ TEST(ProgressJsonTest, AStatsArrayOfTheWrongLengthKeepsEveryStatusAtItsLevel) {
         EXPECT_EQ(*decoded.progress, expected);
         EXPECT_EQ(heartsTotal(*decoded.progress), heartsTotal(expected));
         ASSERT_EQ(decoded.repairs.size(), 1u) << ::testing::PrintToString(decoded.repairs);
-        EXPECT_THAT(decoded.repairs[0],
-                    HasSubstr(std::to_string(row.entries) + (row.entries == 1 ? " entry" : " entries")));
+        EXPECT_THAT(decoded.repairs[0], HasSubstr(std::to_string(row.entries) +
+                                                  (row.entries == 1 ? " entry" : " entries")));
         EXPECT_EQ(decoded.dropsValues, row.drops);
     }
 }

@@ -9,7 +9,8 @@ namespace gt {
 Progress mergeProgress(const Progress& base, const Progress& mine, const Progress& theirs) {
     Progress out = theirs;
     bool reset = false;
-    for (int level = 1; level <= kLevelCount; ++level) reset |= mine.stats[level] < base.stats[level];
+    for (int level = 1; level <= kLevelCount; ++level)
+        reset |= mine.stats[level] < base.stats[level];
     for (int level = 1; level <= kLevelCount; ++level) {
         if (reset) {
             out.stats[level] = mine.stats[level];
@@ -19,7 +20,8 @@ Progress mergeProgress(const Progress& base, const Progress& mine, const Progres
     }
     out.stats[0] = mine.stats[0];
     const std::int64_t hints = std::int64_t{theirs.hints} + mine.hints - base.hints;
-    out.hints = static_cast<int>(std::clamp<std::int64_t>(hints, 0, std::numeric_limits<int>::max()));
+    out.hints =
+        static_cast<int>(std::clamp<std::int64_t>(hints, 0, std::numeric_limits<int>::max()));
     return out;
 }
 

@@ -146,8 +146,8 @@ void FileStore::moveAside(const fs::path& target, const std::string& reason) {
     fs::path aside;
     int err = 0;
     if (tryMoveAside(target, aside, err)) {
-        say("progress file " + target.string() + " " + reason + "; moved it to " +
-            aside.string() + " and started from first-run progress");
+        say("progress file " + target.string() + " " + reason + "; moved it to " + aside.string() +
+            " and started from first-run progress");
         return;
     }
     say("progress file " + target.string() + " " + reason + " and could not be moved to " +
@@ -180,9 +180,8 @@ bool placeUnderFreeName(const std::string& base, fs::path& aside, int& err, Plac
 }
 
 bool FileStore::tryMoveAside(const fs::path& target, fs::path& aside, int& err) const {
-    return placeUnderFreeName(asideBase(target), aside, err, [&](const char* to) {
-        return renameNoReplace(target.c_str(), to);
-    });
+    return placeUnderFreeName(asideBase(target), aside, err,
+                              [&](const char* to) { return renameNoReplace(target.c_str(), to); });
 }
 
 // A second name for the file (a hard link: the very bytes, at once); where the file system has
@@ -285,9 +284,8 @@ bool FileStore::write(const Progress& progress) {
                     fs::path aside;
                     int err = 0;
                     if (!tryKeepCopy(target, bytes, aside, err)) {
-                        return fail("the repaired file there could not be kept as " +
-                                        aside.string(),
-                                    err);
+                        return fail(
+                            "the repaired file there could not be kept as " + aside.string(), err);
                     }
                     say("kept progress file " + target.string() + " as " + aside.string() +
                         " before replacing its repaired values");

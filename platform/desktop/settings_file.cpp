@@ -55,7 +55,8 @@ class Reader {
         if (more) {
             // The line the limit cuts through is not read: half a value is a wrong value.
             const auto lastEnd = text.rfind('\n');
-            text = lastEnd == std::string_view::npos ? std::string_view() : text.substr(0, lastEnd + 1);
+            text = lastEnd == std::string_view::npos ? std::string_view()
+                                                     : text.substr(0, lastEnd + 1);
         }
         if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
         int number = 1;
