@@ -39,4 +39,11 @@ for n in 1 2 3 4; do
 done
 good=$(printf 'DL DL . . . . . .\n. . . . . BIG . .\n' | "$levelcheck" eval 2>/dev/null | wc -l)
 check "good lines still evaluated" "1" "$good"
+# A bad label is quoted, escaped and cut to its first 40 bytes: a line of junk neither floods
+# the terminal nor sends it control bytes.
+bad=$(printf '. . . . . . . \033[2J\001\n' | "$levelcheck" eval 2>&1 >/dev/null)
+check "control bytes escaped" "levelcheck: line 1: unknown kind '\\x1b[2J\\x01'; skipped" "$bad"
+bad=$(head -c 1000000 /dev/zero | tr '\0' 'Z' | "$levelcheck" eval 2>&1 >/dev/null)
+check "a long label cut" \
+    "levelcheck: line 1: unknown kind '$(printf 'Z%.0s' $(seq 40))'... (1000000 bytes); skipped" "$bad"
 exit $fail

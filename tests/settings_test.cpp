@@ -209,9 +209,8 @@ TEST(SettingsFile, EachBadLineIsToldAndKeepsItsKeyAtItsValueBefore) {
     }
 }
 
-// A file that is not a readable text file as a whole: one message, every default.
+// A file that cannot be read as a file at all: one message, every default.
 TEST(SettingsFile, AnUnreadableFileGivesTheDefaults) {
-    const std::string good = "bannerAdUnitId = not-taken\n";
     struct Case {
         std::string name;
         std::function<fs::path(const fs::path& dir)> make;
@@ -236,24 +235,6 @@ TEST(SettingsFile, AnUnreadableFileGivesTheDefaults) {
              return d / "config" / "settings.conf";
          },
          {"cannot be read", "Not a directory"}},
-        {"too large",
-         [&](const fs::path& d) {
-             writeFile(d / "settings.conf", good + std::string(70000, '#'));
-             return d / "settings.conf";
-         },
-         {"cannot be read", "larger than"}},
-        {"not UTF-8",
-         [&](const fs::path& d) {
-             writeFile(d / "settings.conf", good + "\n# caf\xE9\n");
-             return d / "settings.conf";
-         },
-         {"not UTF-8", "line 3"}},
-        {"a NUL byte",
-         [&](const fs::path& d) {
-             writeFile(d / "settings.conf", good + std::string("bannerAdUnitId = a\0b\n", 21));
-             return d / "settings.conf";
-         },
-         {"not text", "line 2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -267,6 +248,80 @@ TEST(SettingsFile, AnUnreadableFileGivesTheDefaults) {
         EXPECT_TRUE(got.settings == Settings{});
         EXPECT_EQ(listing(dir.path()), before);
     }
+}
+
+// Bytes that are not text cost their own line, wherever they are, a comment included; every
+// other line is read.
+TEST(SettingsFile, BytesThatAreNotTextCostTheirLineOnly) {
+    const std::string before = "bannerAdUnitId = before\n";
+    const std::string after = "\nmonitoredUrl = http://example.net/\n";
+    Settings both;
+    both.bannerAdUnitId = "before";
+    both.monitoredUrl = "http://example.net/";
+    struct Case {
+        std::string name;
+        std::string line;
+        std::vector<std::string> parts;
+    };
+    const std::vector<Case> cases = {
+        {"Latin-1 in a comment", "# caf\xE9", {"line 2", "not UTF-8", "byte 6"}},
+        {"Latin-1 in a value", "analyticsTrackingId = caf\xE9", {"line 2", "not UTF-8"}},
+        {"a stray continuation byte", "\x80", {"line 2", "not UTF-8", "byte 1"}},
+        {"a NUL in a comment", std::string("# a\0b", 5), {"line 2", "NUL", "byte 4"}},
+        {"a NUL in a value", std::string("analyticsTrackingId = a\0b", 25), {"line 2", "NUL"}},
+        {"a NUL in the key", std::string("banner\0AdUnitId = x", 19), {"line 2", "NUL"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path file = dir.path() / "settings.conf";
+        writeFile(file, before + c.line + after);
+        const Loaded got = load(file);
+        ASSERT_THAT(got.log, SizeIs(1));
+        EXPECT_THAT(got.log[0], HasSubstr(file.string()));
+        EXPECT_THAT(got.log[0], HasSubstr("the line is ignored"));
+        for (const std::string& part : c.parts) EXPECT_THAT(got.log[0], HasSubstr(part));
+        EXPECT_TRUE(got.settings == both);
+    }
+}
+
+// Past 64 KiB nothing more is read, however large the file: the lines before the limit count,
+// the one it cuts through does not, and the message says where reading stopped.
+TEST(SettingsFile, ALargeFileIsReadUpToTheLimit) {
+    TempDir dir;
+    const fs::path file = dir.path() / "settings.conf";
+    const std::string head = "bannerAdUnitId = early\n";
+    // Lines of 100 bytes, the limit falling inside line 657 (23 + 655 * 100 + 1036 > 65536).
+    std::string text = head;
+    const std::string comment = "#" + std::string(98, '-') + "\n";
+    for (int i = 0; i < 655; ++i) text += comment;
+    text += "analyticsTrackingId = " + std::string(1013, 'U') + "\n";  // cut by the limit
+    text += "monitoredUrl = http://late.example/\n";
+    text += std::string(1 << 20, '#');  // a megabyte more, never read
+    writeFile(file, text);
+    const Loaded got = load(file);
+    ASSERT_THAT(got.log, SizeIs(1));
+    EXPECT_THAT(got.log[0], HasSubstr(file.string()));
+    EXPECT_THAT(got.log[0], HasSubstr("larger than 65536 bytes"));
+    EXPECT_THAT(got.log[0], HasSubstr("read up to line 656"));
+    EXPECT_EQ(got.settings.bannerAdUnitId, "early");
+    EXPECT_EQ(got.settings.analyticsTrackingId, Settings{}.analyticsTrackingId);
+    EXPECT_EQ(got.settings.monitoredUrl, Settings{}.monitoredUrl);
+
+    // A file of exactly the limit is read whole, without a word.
+    std::string exact = head;
+    exact += std::string(65536 - head.size() - 1, '#') + "\n";
+    writeFile(file, exact);
+    const Loaded whole = load(file);
+    EXPECT_THAT(whole.log, IsEmpty());
+    EXPECT_EQ(whole.settings.bannerAdUnitId, "early");
+
+    // One line longer than the limit: nothing of it is read.
+    writeFile(file, "bannerAdUnitId = " + std::string(70000, 'b') + "\n");
+    const Loaded oneLine = load(file);
+    ASSERT_THAT(oneLine.log, SizeIs(1));
+    EXPECT_THAT(oneLine.log[0], HasSubstr("first line is longer"));
+    EXPECT_TRUE(oneLine.settings == Settings{});
 }
 
 TEST(SettingsFile, UrlChecks) {

@@ -24,10 +24,10 @@
 #include <string>
 #include <vector>
 
-#include "services/memory_store.h"
-#include "services/progress_store.h"
 #include "core/levels/progress_json.h"
 #include "platform/desktop/file_store.h"
+#include "services/memory_store.h"
+#include "services/progress_store.h"
 #include "tests/support/temp_dir.h"
 
 namespace gt {
@@ -152,8 +152,17 @@ TEST(ProgressJsonTest, DamagedKeysAreRepairedOneByOne) {
         {"stats missing", R"({"hints":5})", firstRunStats, {{"stats", "missing"}}},
         {"stats a string", R"({"stats":"lots","hints":5})", firstRunStats, {{"stats", "\"lots\""}}},
         {"stats an object", R"({"stats":{"1":5},"hints":5})", firstRunStats, {{"stats", "object"}}},
-        {"stats too short", statsOfLength(54), firstRunStats, {{"stats", "54"}}},
-        {"stats too long", statsOfLength(56), firstRunStats, {{"stats", "56"}}},
+        {"stats too short",
+         statsOfLength(54),
+         [](Progress& p) {
+             p.stats.fill(2);
+             p.stats[54] = 1;
+         },
+         {{"stats", "54 entries", "level 54", "first-run"}}},
+        {"stats too long",
+         statsOfLength(56),
+         [](Progress& p) { p.stats.fill(2); },
+         {{"stats", "56 entries", "dropped 1"}}},
         {"status above 5", jsonWith(base, {{4, "9"}}), status(4, 5), {{"stats[4]", "9", "5"}}},
         {"status 0", jsonWith(base, {{12, "0"}}), status(12, 1), {{"stats[12]", "0"}}},
         {"status negative", jsonWith(base, {{54, "-3"}}), status(54, 1), {{"stats[54]", "-3"}}},
@@ -166,7 +175,10 @@ TEST(ProgressJsonTest, DamagedKeysAreRepairedOneByOne) {
          status(9, 1),
          {{"stats[9]", "-9223372036854775808"}}},
         {"status a fraction", jsonWith(base, {{3, "4.5"}}), status(3, 1), {{"stats[3]", "4.5"}}},
-        {"status a whole float", jsonWith(base, {{3, "5.0"}}), status(3, 1), {{"stats[3]", "5.0"}}},
+        {"status a whole float above 5",
+         jsonWith(base, {{3, "9.0"}}),
+         status(3, 5),
+         {{"stats[3]", "9.0", "5"}}},
         {"status a string", jsonWith(base, {{2, "\"5\""}}), status(2, 1), {{"stats[2]", "\"5\""}}},
         {"status null", jsonWith(base, {{6, "null"}}), status(6, 1), {{"stats[6]", "null"}}},
         {"status true", jsonWith(base, {{7, "true"}}), status(7, 1), {{"stats[7]", "true"}}},
@@ -219,6 +231,89 @@ TEST(ProgressJsonTest, DamagedKeysAreRepairedOneByOne) {
                 EXPECT_THAT(decoded.repairs[i], HasSubstr(word));
             }
         }
+    }
+}
+
+// A player with levels 1..30 finished and 31 open, as the store would write it.
+Progress thirtyFinished() {
+    Progress p = firstRunProgress();
+    for (int level = 1; level <= 30; ++level) p.stats[level] = 3 + level % 3;
+    p.stats[31] = kStatusOpen;
+    p.hints = 2;
+    return p;
+}
+
+// The stats array of `p` cut to `entries`, or followed by extra ones.
+std::string statsCutTo(const Progress& p, int entries) {
+    std::string text = "{\"stats\":[";
+    for (int i = 0; i < entries; ++i) {
+        if (i > 0) text += ",";
+        text += std::to_string(i <= kLevelCount ? p.stats[i] : 5);
+    }
+    return text + "],\"hints\":" + std::to_string(p.hints) + "}";
+}
+
+TEST(ProgressJsonTest, AStatsArrayOfTheWrongLengthKeepsEveryStatusAtItsLevel) {
+    const Progress p = thirtyFinished();
+    const struct {
+        int entries;
+        bool drops;
+    } table[] = {{54, false}, {56, true}, {70, true}, {31, false}, {1, false}};
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.entries);
+        const DecodedProgress decoded = decodeProgress(statsCutTo(p, row.entries));
+        ASSERT_TRUE(decoded.progress);
+        Progress expected = p;
+        for (int level = row.entries; level <= kLevelCount; ++level) {
+            expected.stats[level] = firstRunProgress().stats[level];
+        }
+        EXPECT_EQ(*decoded.progress, expected);
+        EXPECT_EQ(heartsTotal(*decoded.progress), heartsTotal(expected));
+        ASSERT_EQ(decoded.repairs.size(), 1u) << ::testing::PrintToString(decoded.repairs);
+        EXPECT_THAT(decoded.repairs[0], HasSubstr(std::to_string(row.entries) +
+                                                  (row.entries == 1 ? " entry" : " entries")));
+        EXPECT_EQ(decoded.dropsValues, row.drops);
+    }
+}
+
+TEST(ProgressJsonTest, WholeNumbersAreAcceptedInAnySpelling) {
+    for (const char* five : {"5.0", "5e0", "5E+0", "50e-1", "0.5e1", "5.000"}) {
+        const DecodedProgress decoded = decodeProgress(jsonWith(midGame(), {{3, five}}, "5.0"));
+        ASSERT_TRUE(decoded.progress) << five;
+        Progress expected = midGame();
+        expected.stats[3] = 5;
+        EXPECT_EQ(*decoded.progress, expected) << five;
+        EXPECT_THAT(decoded.repairs, IsEmpty()) << five;
+        EXPECT_FALSE(decoded.dropsValues) << five;
+    }
+}
+
+// Only a repair that replaces what the file held drops a value; filling in what is missing
+// loses nothing.
+TEST(ProgressJsonTest, ARepairDropsValuesOnlyWhenItReplacesWhatWasFound) {
+    const Progress base = midGame();
+    const struct {
+        const char* name;
+        std::string text;
+        bool drops;
+    } table[] = {
+        {"sound", jsonWith(base), false},
+        {"hints missing", withoutHints(base), false},
+        {"stats missing", R"({"hints":5})", false},
+        {"empty object", "{}", false},
+        {"stats short", statsOfLength(40), false},
+        {"stats long", statsOfLength(56), true},
+        {"stats not an array", R"({"stats":"lots","hints":5})", true},
+        {"status out of range", jsonWith(base, {{4, "9"}}), true},
+        {"status not a number", jsonWith(base, {{4, "\"5\""}}), true},
+        {"level 1 locked", jsonWith(base, {{1, "1"}}), true},
+        {"hints negative", jsonWith(base, {}, "-4"), true},
+        {"hints a fraction", jsonWith(base, {}, "1.5"), true},
+    };
+    for (const auto& row : table) {
+        const DecodedProgress decoded = decodeProgress(row.text);
+        ASSERT_TRUE(decoded.progress) << row.name;
+        EXPECT_EQ(decoded.dropsValues, row.drops) << row.name;
     }
 }
 
@@ -393,12 +488,14 @@ TEST_F(FileStoreTest, TheSameRecordAgainIsNotWrittenAgain) {
     EXPECT_NE(inode(), first);
     EXPECT_EQ(store().open(), changed);
 
-    // Replaced behind its back (another copy of the game, a restored backup): written again.
-    const std::string before = readBytes(file());
+    // Replaced behind its back by another copy that reset: with nothing new here, the reset
+    // holds and nothing is written.
     writeBytes(dir() / "other", encodeProgress(firstRunProgress()));
     fs::rename(dir() / "other", file());
+    const ino_t replaced = inode();
     ASSERT_TRUE(later.flush(changed));
-    EXPECT_EQ(readBytes(file()), before);
+    EXPECT_EQ(inode(), replaced);
+    EXPECT_EQ(store().open(), firstRunProgress());
     // Removed: written again.
     fs::remove(file());
     ASSERT_TRUE(later.flush(changed));
@@ -557,14 +654,21 @@ TEST_F(FileStoreTest, DirectoryThatCannotBeMadeLogsTheReason) {
     EXPECT_EQ(readBytes(dir() / "plain"), "a file, not a directory");
 }
 
-TEST_F(FileStoreTest, FailedRenameRemovesTheTemporaryFile) {
+// Something that cannot be read, found at the file's path when saving (here a folder made
+// after start-up), is moved aside whole, never replaced; the save then goes through.
+TEST_F(FileStoreTest, UnreadableFileFoundAtASaveIsMovedAsideFirst) {
+    FileStore s = store();
+    EXPECT_FALSE(s.open());
     fs::create_directory(file());
     writeBytes(file() / "inside", "keep me");
-    EXPECT_FALSE(store().flush(midGame()));
+    EXPECT_TRUE(s.flush(midGame()));
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_THAT(log[0], HasSubstr("renaming"));
-    EXPECT_THAT(names(), ElementsAre("zynhutei88.json"));
-    EXPECT_EQ(readBytes(file() / "inside"), "keep me");
+    EXPECT_THAT(log[0], HasSubstr("moved unreadable progress file"));
+    const std::vector<std::string> after = names();
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_TRUE(isAsideName(after[1])) << after[1];
+    EXPECT_EQ(readBytes(dir() / after[1] / "inside"), "keep me");
+    EXPECT_EQ(store().open(), midGame());
 }
 
 TEST_F(FileStoreTest, ThrowingLogSinkDoesNotEscape) {

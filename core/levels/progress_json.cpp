@@ -1,6 +1,7 @@
 #include "core/levels/progress_json.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -25,8 +26,9 @@ std::string describe(const json& value) {
     return text;
 }
 
-// Clamps a JSON integer into [lo, hi]; std::nullopt for anything that is not a JSON integer.
-// Unsigned values beyond int64 are kept apart so they clamp high instead of wrapping.
+// Clamps a JSON number with a whole value (5, 5.0, 5e0) into [lo, hi]; std::nullopt for
+// anything else. Unsigned values beyond int64 are kept apart so they clamp high instead of
+// wrapping; a fraction, an infinity or NaN is not a whole number.
 std::optional<int> clampedInteger(const json& value, int lo, int hi) {
     if (value.is_number_unsigned()) {
         const auto v = value.get<std::uint64_t>();
@@ -38,19 +40,43 @@ std::optional<int> clampedInteger(const json& value, int lo, int hi) {
         if (v > hi) return hi;
         return static_cast<int>(v);
     }
+    if (value.is_number_float()) {
+        const double v = value.get<double>();
+        if (!std::isfinite(v) || std::trunc(v) != v) return std::nullopt;
+        if (v < lo) return lo;
+        if (v > hi) return hi;
+        return static_cast<int>(v);
+    }
     return std::nullopt;
 }
 
-// Whether the JSON value is exactly the integer x, so that only real changes are reported.
+// Whether the JSON value is the whole number x in any spelling, so that only real changes are
+// reported.
 bool isExactly(const json& value, int x) {
     if (value.is_number_unsigned()) {
         return x >= 0 && value.get<std::uint64_t>() == static_cast<std::uint64_t>(x);
     }
+    if (value.is_number_float()) return value.get<double>() == static_cast<double>(x);
     return value.is_number_integer() && value.get<std::int64_t>() == x;
 }
 
-void decodeStats(const json& object, Progress& out, std::vector<std::string>& repairs) {
+// "level 54" or "levels 40-54".
+std::string levelSpan(std::size_t first, std::size_t last) {
+    if (first == last) return "level " + std::to_string(first);
+    return "levels " + std::to_string(first) + "-" + std::to_string(last);
+}
+
+int decodeStatus(std::size_t level, const json& entry) {
+    if (level == 0) return firstRunProgress().stats[0];
+    int status = clampedInteger(entry, kStatusLocked, kStatusThreeHearts).value_or(kStatusLocked);
+    // Level 1 is where every game starts; a locked level 1 would leave nothing to play.
+    if (level == 1 && status < kStatusOpen) status = kStatusOpen;
+    return status;
+}
+
+void decodeStats(const json& object, Progress& out, DecodedProgress& result) {
     const Progress fresh = firstRunProgress();
+    auto& repairs = result.repairs;
     const auto it = object.find("stats");
     if (it == object.end()) {
         out.stats = fresh.stats;
@@ -58,24 +84,36 @@ void decodeStats(const json& object, Progress& out, std::vector<std::string>& re
         return;
     }
     constexpr std::size_t kEntries = kLevelCount + 1;
-    if (!it->is_array() || it->size() != kEntries) {
+    if (!it->is_array()) {
         out.stats = fresh.stats;
+        result.dropsValues = true;
         repairs.push_back("stats: found " + describe(*it) + ", expected an array of " +
                           std::to_string(kEntries) + " entries; using first-run levels");
         return;
     }
+    // Entry by entry: an array of the wrong length still holds every status at its level.
+    const std::size_t found = it->size();
+    if (found < kEntries) {
+        const std::size_t from = std::max<std::size_t>(found, 1);
+        repairs.push_back("stats: found " + describe(*it) + ", expected " +
+                          std::to_string(kEntries) + "; " + levelSpan(from, kLevelCount) +
+                          " set to first-run values");
+    } else if (found > kEntries) {
+        result.dropsValues = true;
+        repairs.push_back("stats: found " + describe(*it) + ", expected " +
+                          std::to_string(kEntries) + "; dropped " +
+                          std::to_string(found - kEntries) + " past level " +
+                          std::to_string(kLevelCount));
+    }
     for (std::size_t i = 0; i < kEntries; ++i) {
-        const json& entry = (*it)[i];
-        int status = kStatusLocked;
-        if (i == 0) {
-            status = fresh.stats[0];
-        } else {
-            status =
-                clampedInteger(entry, kStatusLocked, kStatusThreeHearts).value_or(kStatusLocked);
-            // Level 1 is where every game starts; a locked level 1 would leave nothing to play.
-            if (i == 1 && status < kStatusOpen) status = kStatusOpen;
+        if (i >= found) {
+            out.stats[i] = fresh.stats[i];
+            continue;
         }
+        const json& entry = (*it)[i];
+        const int status = decodeStatus(i, entry);
         if (!isExactly(entry, status)) {
+            result.dropsValues = true;
             repairs.push_back("stats[" + std::to_string(i) + "]: found " + describe(entry) +
                               "; set to " + std::to_string(status));
         }
@@ -83,7 +121,8 @@ void decodeStats(const json& object, Progress& out, std::vector<std::string>& re
     }
 }
 
-void decodeHints(const json& object, Progress& out, std::vector<std::string>& repairs) {
+void decodeHints(const json& object, Progress& out, DecodedProgress& result) {
+    auto& repairs = result.repairs;
     const auto it = object.find("hints");
     if (it == object.end()) {
         out.hints = kFirstRunHints;
@@ -93,6 +132,7 @@ void decodeHints(const json& object, Progress& out, std::vector<std::string>& re
     const std::optional<int> hints = clampedInteger(*it, 0, std::numeric_limits<int>::max());
     out.hints = hints.value_or(kFirstRunHints);
     if (!isExactly(*it, out.hints)) {
+        result.dropsValues = true;
         repairs.push_back("hints: found " + describe(*it) + "; set to " +
                           std::to_string(out.hints));
     }
@@ -111,8 +151,8 @@ DecodedProgress decodeProgress(std::string_view text) {
     const json root = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     if (root.is_discarded() || !root.is_object()) return result;
     Progress p{};
-    decodeStats(root, p, result.repairs);
-    decodeHints(root, p, result.repairs);
+    decodeStats(root, p, result);
+    decodeHints(root, p, result);
     result.progress = p;
     return result;
 }

@@ -19,10 +19,17 @@ struct DecodedProgress {
     std::optional<Progress> progress;
     // One human line per repair made, naming the key and the value found.
     std::vector<std::string> repairs;
+    // Set when a repair replaced or dropped a value found in the text, rather than only filling
+    // in what was missing: the text then holds something the record does not, and must be kept
+    // before it is overwritten.
+    bool dropsValues = false;
 };
 
 // Any JSON object gives a record: each key that is missing or damaged is repaired on its own,
-// so one bad entry never costs the rest. Unknown keys are ignored.
+// so one bad entry never costs the rest. A status or hint count may be any whole number
+// (5, 5.0, 5e0). A stats array of the wrong length keeps each status at its level: a short one
+// is padded with first-run values, entries past the last level are dropped. Unknown keys are
+// ignored.
 DecodedProgress decodeProgress(std::string_view text);
 
 }  // namespace gt

@@ -12,6 +12,7 @@
 #include "art/palette.h"
 #include "content/layout/board_geometry.h"
 #include "platform/cairo/cairo_painter.h"
+#include "platform/cairo/png_file.h"
 
 namespace gt {
 namespace {
@@ -599,9 +600,7 @@ Surface renderImage(StageRenderer& renderer, const Stage& stage, int width, int 
 }
 
 std::string writePng(cairo_surface_t* image, const std::string& path) {
-    const cairo_status_t status = cairo_surface_write_to_png(image, path.c_str());
-    if (status == CAIRO_STATUS_SUCCESS) return {};
-    return "cannot write " + path + ": " + cairo_status_to_string(status);
+    return writePngFile(image, path);
 }
 
 }  // namespace gt

@@ -153,7 +153,8 @@ class StageRenderer {
 // Renders the stage into a new image of the given size, letterboxed.
 Surface renderImage(StageRenderer& renderer, const Stage& stage, int width, int height);
 
-// Writes the image as a PNG; an empty string on success, else what went wrong.
+// Writes the image as a PNG, whole or not at all (writePngFile); an empty string on success,
+// else what went wrong.
 std::string writePng(cairo_surface_t* image, const std::string& path);
 
 }  // namespace gt

@@ -32,12 +32,6 @@ std::string_view trim(std::string_view s) {
     return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
 }
 
-int lineOf(std::string_view text, std::size_t offset) {
-    int line = 1;
-    for (std::size_t i = 0; i < offset && i < text.size(); ++i) line += text[i] == '\n';
-    return line;
-}
-
 class Reader {
   public:
     Reader(const fs::path& file, LogSink log)
@@ -46,7 +40,8 @@ class Reader {
     Settings read() {
         std::string bytes;
         std::string reason;
-        switch (readSmallFile(path_, kMaxFileBytes, bytes, reason)) {
+        bool more = false;
+        switch (readFileHead(path_, kMaxFileBytes, bytes, more, reason)) {
             case FileRead::Missing:
                 return settings_;
             case FileRead::Failed:
@@ -57,30 +52,46 @@ class Reader {
                 break;
         }
         std::string_view text = bytes;
+        if (more) {
+            // The line the limit cuts through is not read: half a value is a wrong value.
+            const auto lastEnd = text.rfind('\n');
+            text = lastEnd == std::string_view::npos ? std::string_view()
+                                                     : text.substr(0, lastEnd + 1);
+        }
         if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-        if (const auto bad = firstBadUtf8(text); bad != std::string_view::npos) {
-            say("settings file " + file_ + " is not UTF-8 text (line " +
-                std::to_string(lineOf(text, bad)) + "); using the default settings");
-            return settings_;
-        }
-        if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
-            say("settings file " + file_ + " is not text (a NUL byte on line " +
-                std::to_string(lineOf(text, nul)) + "); using the default settings");
-            return settings_;
-        }
-        for (int number = 1;; ++number) {
+        int number = 1;
+        for (;; ++number) {
             const auto end = text.find('\n');
-            readLine(number, trim(text.substr(0, end)));
+            if (end == std::string_view::npos && text.empty() && more) break;
+            readLine(number, text.substr(0, end));
             if (end == std::string_view::npos) break;
             text.remove_prefix(end + 1);
+        }
+        if (more) {
+            const std::string read = number == 1 ? "its first line is longer than that, so none"
+                                                 : "read up to line " + std::to_string(number - 1);
+            say("settings file " + file_ + " is larger than " + std::to_string(kMaxFileBytes) +
+                " bytes; " + read + " of it, the rest is ignored");
         }
         return settings_;
     }
 
   private:
-    void readLine(int number, std::string_view line) {
-        if (line.empty() || line.starts_with('#')) return;
+    void readLine(int number, std::string_view raw) {
         const std::string at = "settings file " + file_ + " line " + std::to_string(number);
+        // Bytes that are not text cost their line only, a comment's too: it may be a value
+        // whose '#' or key the damage hides.
+        if (const auto bad = firstBadUtf8(raw); bad != std::string_view::npos) {
+            say(at + ": not UTF-8 text (byte " + std::to_string(bad + 1) +
+                "); the line is ignored");
+            return;
+        }
+        if (const auto nul = raw.find('\0'); nul != std::string_view::npos) {
+            say(at + ": a NUL byte (byte " + std::to_string(nul + 1) + "); the line is ignored");
+            return;
+        }
+        const std::string_view line = trim(raw);
+        if (line.empty() || line.starts_with('#')) return;
         const auto eq = line.find('=');
         if (eq == std::string_view::npos) {
             say(at + ": no '=' in '" + escapeForLog(line) +

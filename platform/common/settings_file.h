@@ -22,7 +22,9 @@ std::filesystem::path settingsFile();
 // whose first non-blank character is '#' are skipped; the key and value are trimmed of blanks,
 // and a '#' inside a value is part of it (addresses hold them). A missing file, or an empty
 // path, gives the defaults and says nothing. Each problem is one message through `log` naming
-// the file, the line and the key; a key given twice takes its later good value. Never throws.
+// the file, the line and the key; a key given twice takes its later good value. A line that is
+// not UTF-8 text or holds a NUL byte is ignored on its own. Only the first 64 KiB are read: the
+// line cut there and all after it are ignored, and that is told. Never throws.
 Settings loadSettings(const std::filesystem::path& file, LogSink log);
 
 }  // namespace gt

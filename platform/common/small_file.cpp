@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
@@ -22,8 +23,9 @@ int Fd::close() {
     return r;
 }
 
-FileRead readSmallFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& bytes,
-                       std::string& reason) {
+FileRead readFileHead(const std::filesystem::path& file, std::size_t maxBytes, std::string& bytes,
+                      bool& more, std::string& reason) {
+    more = false;
     const auto failed = [&](std::string why) {
         reason = std::move(why);
         return FileRead::Failed;
@@ -41,7 +43,8 @@ FileRead readSmallFile(const std::filesystem::path& file, std::size_t maxBytes, 
     if (!S_ISREG(st.st_mode)) return failed("it is not a regular file");
     char buffer[4096];
     for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        const std::size_t want = std::min(sizeof buffer, maxBytes + 1 - bytes.size());
+        const ssize_t n = ::read(fd.get(), buffer, want);
         if (n < 0) {
             if (errno == EINTR) continue;
             return failed(std::generic_category().message(errno));
@@ -49,9 +52,23 @@ FileRead readSmallFile(const std::filesystem::path& file, std::size_t maxBytes, 
         if (n == 0) return FileRead::Ok;
         bytes.append(buffer, static_cast<std::size_t>(n));
         if (bytes.size() > maxBytes) {
-            return failed("it is larger than " + std::to_string(maxBytes) + " bytes");
+            bytes.resize(maxBytes);
+            more = true;
+            return FileRead::Ok;
         }
     }
+}
+
+FileRead readSmallFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& bytes,
+                       std::string& reason) {
+    bool more = false;
+    const FileRead read = readFileHead(file, maxBytes, bytes, more, reason);
+    if (read == FileRead::Ok && more) {
+        bytes.clear();
+        reason = "it is larger than " + std::to_string(maxBytes) + " bytes";
+        return FileRead::Failed;
+    }
+    return read;
 }
 
 std::string homeDirectory() {

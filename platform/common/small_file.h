@@ -29,6 +29,11 @@ enum class FileRead { Ok, Missing, Failed };
 FileRead readSmallFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& bytes,
                        std::string& reason);
 
+// The first `maxBytes` of a regular file, `more` set when the file goes on past them; only
+// `maxBytes` + 1 bytes are ever read. Missing and Failed as for readSmallFile.
+FileRead readFileHead(const std::filesystem::path& file, std::size_t maxBytes, std::string& bytes,
+                      bool& more, std::string& reason);
+
 // $HOME, else the password database's entry; empty when neither knows.
 std::string homeDirectory();
 

@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "core/levels/progress_json.h"
+#include "core/levels/progress_merge.h"
 #include "platform/common/small_file.h"
+#include "platform/desktop/folder_lock.h"
 
 namespace gt {
 namespace {
@@ -27,6 +29,11 @@ namespace fs = std::filesystem;
 constexpr std::size_t kMaxFileBytes = 1 << 20;
 // Names tried for one moved-aside file before giving up, should the same second recur.
 constexpr int kMaxAsideNames = 1000;
+// A save takes milliseconds; a copy of the game holding the folder this long is stuck, and this
+// save gives way rather than freeze play (the next save point tries again).
+constexpr int kLockWaitMs = 5000;
+// As many links as the kernel itself follows before ELOOP.
+constexpr int kMaxLinks = 40;
 
 std::string errorText(int err) {
     return std::generic_category().message(err);
@@ -61,6 +68,24 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
+// Where a chain of symlinks at `file` ends: the file a save must replace, so that the links
+// stay. `file` itself when it is no symlink, and when the chain loops, cannot be read or ends
+// at something that is not a regular file (a folder, a device): the read then fails and the
+// link itself is moved aside, never what it points at.
+fs::path linkTarget(const fs::path& file) {
+    fs::path at = file;
+    for (int hop = 0; hop <= kMaxLinks; ++hop) {
+        struct stat st;
+        if (::lstat(at.c_str(), &st) != 0) return errno == ENOENT && hop > 0 ? at : file;
+        if (!S_ISLNK(st.st_mode)) return S_ISREG(st.st_mode) ? at : file;
+        std::error_code ec;
+        const fs::path next = fs::read_symlink(at, ec);
+        if (ec || next.empty()) return file;
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return file;
+}
+
 }  // namespace
 
 FileStore::FileStore(std::filesystem::path directory, LogSink log, Clock clock)
@@ -70,14 +95,17 @@ FileStore::FileStore(std::filesystem::path directory, LogSink log, Clock clock)
       clock_(std::move(clock)) {}
 
 std::optional<Progress> FileStore::open() {
+    base_ = firstRunProgress();
     try {
+        const fs::path target = linkTarget(file_);
+        removeStaleTemporaries(target);
         std::string bytes;
         std::string reason;
-        switch (readSmallFile(file_, kMaxFileBytes, bytes, reason)) {
+        switch (readSmallFile(target, kMaxFileBytes, bytes, reason)) {
             case FileRead::Missing:
                 return std::nullopt;
             case FileRead::Failed:
-                moveAside("could not be read (" + reason + ")");
+                moveAside(target, "could not be read (" + reason + ")");
                 return std::nullopt;
             case FileRead::Ok:
                 break;
@@ -85,21 +113,21 @@ std::optional<Progress> FileStore::open() {
         if (bytes.empty()) return std::nullopt;
         DecodedProgress decoded = decodeProgress(bytes);
         if (!decoded.progress) {
-            moveAside("does not hold progress data (not a JSON object)");
+            moveAside(target, "does not hold progress data (not a JSON object)");
             return std::nullopt;
         }
         for (const std::string& repair : decoded.repairs) {
             say("progress file " + file_.string() + " repaired: " + repair);
         }
-        if (decoded.repairs.empty()) onDisk_ = onDisk(std::move(bytes));
+        base_ = *decoded.progress;
         return decoded.progress;
     } catch (const std::exception& e) {
         say("could not open progress file " + file_.string() + ": " + e.what());
     } catch (...) {
         say("could not open progress file " + file_.string());
     }
-    // Whatever is there was not read: the first flush must move it aside, not replace it.
-    brokenInPlace_ = true;
+    // Whatever is there was not read; the first flush reads it again, and moves it aside rather
+    // than replace it if it still cannot be read.
     return std::nullopt;
 }
 
@@ -114,29 +142,34 @@ bool FileStore::flush(const Progress& progress) {
     return false;
 }
 
-void FileStore::moveAside(const std::string& reason) {
+void FileStore::moveAside(const fs::path& target, const std::string& reason) {
     fs::path aside;
     int err = 0;
-    if (tryMoveAside(aside, err)) {
-        say("progress file " + file_.string() + " " + reason + "; moved it to " + aside.string() +
+    if (tryMoveAside(target, aside, err)) {
+        say("progress file " + target.string() + " " + reason + "; moved it to " + aside.string() +
             " and started from first-run progress");
         return;
     }
-    brokenInPlace_ = true;
-    say("progress file " + file_.string() + " " + reason + " and could not be moved to " +
+    say("progress file " + target.string() + " " + reason + " and could not be moved to " +
         aside.string() + " (" + errorText(err) +
         "); started from first-run progress and will not replace it");
 }
 
-bool FileStore::tryMoveAside(std::filesystem::path& aside, int& err) const {
+std::string FileStore::asideBase(const fs::path& target) const {
     const std::time_t now = clock_ ? clock_() : std::time(nullptr);
     std::tm local{};
     char stamp[32] = "00000000-000000";
     if (::localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string base = file_.string() + ".broken-" + stamp;
+    return target.string() + ".broken-" + stamp;
+}
+
+// Tries <base>, <base>-2, ... with `place`, which returns 0 or -1 with errno EEXIST when the
+// name is taken.
+template <class Place>
+bool placeUnderFreeName(const std::string& base, fs::path& aside, int& err, Place place) {
     for (int n = 1; n <= kMaxAsideNames; ++n) {
         aside = n == 1 ? base : base + "-" + std::to_string(n);
-        if (renameNoReplace(file_.c_str(), aside.c_str()) == 0) return true;
+        if (place(aside.c_str()) == 0) return true;
         if (errno != EEXIST) {
             err = errno;
             return false;
@@ -146,41 +179,67 @@ bool FileStore::tryMoveAside(std::filesystem::path& aside, int& err) const {
     return false;
 }
 
-std::optional<FileStore::OnDisk> FileStore::onDisk(std::string bytes) const {
-    struct stat st;
-    if (::stat(file_.c_str(), &st) != 0) return std::nullopt;
-    return OnDisk{std::move(bytes),
-                  static_cast<std::uint64_t>(st.st_dev),
-                  static_cast<std::uint64_t>(st.st_ino),
-                  static_cast<std::int64_t>(st.st_size),
-                  static_cast<std::int64_t>(st.st_mtim.tv_sec),
-                  static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+bool FileStore::tryMoveAside(const fs::path& target, fs::path& aside, int& err) const {
+    return placeUnderFreeName(asideBase(target), aside, err,
+                              [&](const char* to) { return renameNoReplace(target.c_str(), to); });
+}
+
+// A second name for the file (a hard link: the very bytes, at once); where the file system has
+// no hard links, a copy of the bytes read.
+bool FileStore::tryKeepCopy(const fs::path& target, const std::string& bytes, fs::path& aside,
+                            int& err) const {
+    const std::string base = asideBase(target);
+    if (placeUnderFreeName(base, aside, err,
+                           [&](const char* to) { return ::link(target.c_str(), to); })) {
+        return true;
+    }
+    if (err != EPERM && err != EOPNOTSUPP && err != EMLINK && err != EXDEV) return false;
+    return placeUnderFreeName(base, aside, err, [&](const char* to) {
+        const int raw = ::open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (raw < 0) return -1;
+        Fd fd(raw);
+        if (!writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) {
+            const int saved = errno == EEXIST ? EIO : errno;
+            ::unlink(to);
+            errno = saved;
+            return -1;
+        }
+        return fd.close();
+    });
+}
+
+void FileStore::removeStaleTemporaries(const fs::path& target) {
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return;
+    // Our own saves hold this lock while their temporary file exists: any found under it was
+    // left by a save that was killed.
+    const FolderLock lock(folder, kLockWaitMs);
+    if (lock.state() == FolderLock::State::Busy || lock.state() == FolderLock::State::Failed) {
+        return;
+    }
+    const std::string prefix = target.filename().string() + ".tmp-";
+    std::vector<std::string> removed;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) continue;
+        struct stat st;
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlink(it->path().c_str()) == 0) removed.push_back(name);
+    }
+    if (removed.empty()) return;
+    std::string names;
+    for (const std::string& name : removed) names += (names.empty() ? "" : ", ") + name;
+    say("removed " + std::to_string(removed.size()) + " temporary file" +
+        (removed.size() == 1 ? "" : "s") + " of an interrupted save from " + folder.string() +
+        ": " + names);
 }
 
 bool FileStore::write(const Progress& progress) {
-    const std::string target = file_.string();
-    const std::string bytes = encodeProgress(progress);
-    if (onDisk_ && !brokenInPlace_ && onDisk_->bytes == bytes) {
-        if (const std::optional<OnDisk> now = onDisk({}); now && now->sameFile(*onDisk_)) {
-            return true;
-        }
-    }
-    onDisk_.reset();
     auto fail = [&](const std::string& step, int err) {
-        say("could not save progress to " + target + ": " + step + ": " + errorText(err));
+        say("could not save progress to " + file_.string() + ": " + step + ": " + errorText(err));
         return false;
     };
-
-    if (brokenInPlace_) {
-        fs::path aside;
-        int err = 0;
-        if (tryMoveAside(aside, err)) {
-            say("moved unreadable progress file " + target + " to " + aside.string());
-        } else if (err != ENOENT) {
-            return fail("the unreadable file there could not be moved to " + aside.string(), err);
-        }
-        brokenInPlace_ = false;
-    }
 
     if (!dir_.empty()) {
         std::error_code ec;
@@ -188,12 +247,81 @@ bool FileStore::write(const Progress& progress) {
         if (ec) return fail("creating directory " + dir_.string(), ec.value());
     }
 
-    std::string temp = target + ".tmp-XXXXXX";
+    const fs::path target = linkTarget(file_);
+    const fs::path folder = target.parent_path();
+    const std::string folderName = folder.empty() ? std::string(".") : folder.string();
+    const FolderLock lock(folder, kLockWaitMs);
+    switch (lock.state()) {
+        case FolderLock::State::Held:
+        case FolderLock::State::Unsupported:
+            break;
+        case FolderLock::State::Busy:
+            return fail("another copy of the game has been saving there for " +
+                            std::to_string(kLockWaitMs / 1000) + " s",
+                        lock.error());
+        case FolderLock::State::Failed:
+            return fail("opening directory " + folderName, lock.error());
+    }
+
+    // The file as it is now: another copy may have written it since, or a player edited it.
+    Progress merged = progress;
+    std::string bytes;
+    std::string reason;
+    bool unreadable = false;
+    switch (readSmallFile(target, kMaxFileBytes, bytes, reason)) {
+        case FileRead::Missing:
+            break;
+        case FileRead::Failed:
+            unreadable = true;
+            break;
+        case FileRead::Ok:
+            if (bytes.empty()) break;
+            if (const DecodedProgress theirs = decodeProgress(bytes); !theirs.progress) {
+                unreadable = true;
+                reason = "not a JSON object";
+            } else {
+                if (theirs.dropsValues) {
+                    fs::path aside;
+                    int err = 0;
+                    if (!tryKeepCopy(target, bytes, aside, err)) {
+                        return fail(
+                            "the repaired file there could not be kept as " + aside.string(), err);
+                    }
+                    say("kept progress file " + target.string() + " as " + aside.string() +
+                        " before replacing its repaired values");
+                }
+                if (base_) merged = mergeProgress(*base_, progress, *theirs.progress);
+            }
+            break;
+    }
+    if (unreadable) {
+        fs::path aside;
+        int err = 0;
+        if (!tryMoveAside(target, aside, err) && err != ENOENT) {
+            return fail("the unreadable file there (" + reason + ") could not be moved to " +
+                            aside.string(),
+                        err);
+        }
+        if (err != ENOENT) {
+            say("moved unreadable progress file " + target.string() + " (" + reason + ") to " +
+                aside.string());
+        }
+    }
+
+    // The record already in the file costs no write: the game flushes as it ends, mostly with
+    // nothing new, and a sync can take a while on a busy disk.
+    const std::string out = encodeProgress(merged);
+    if (!unreadable && !bytes.empty() && bytes == out) {
+        base_ = progress;
+        return true;
+    }
+
+    std::string temp = target.string() + ".tmp-XXXXXX";
     // errno is taken at once below: building the message may allocate, and that may set it.
     const int raw = ::mkostemp(temp.data(), O_CLOEXEC);
     if (raw < 0) {
         const int err = errno;
-        return fail("creating a temporary file in " + dir_.string(), err);
+        return fail("creating a temporary file in " + folderName, err);
     }
     Fd fd(raw);
     auto failAndRemove = [&](const std::string& step, int err) {
@@ -202,7 +330,7 @@ bool FileStore::write(const Progress& progress) {
         return fail(step, err);
     };
 
-    if (!writeAll(fd.get(), bytes)) {
+    if (!writeAll(fd.get(), out)) {
         const int err = errno;
         return failAndRemove("writing " + temp, err);
     }
@@ -218,20 +346,13 @@ bool FileStore::write(const Progress& progress) {
         const int err = errno;
         return failAndRemove("renaming " + temp + " over it", err);
     }
+    base_ = progress;
 
     // Without this the rename itself may not survive a power cut.
-    const std::string dirName = dir_.empty() ? std::string(".") : dir_.string();
-    const int dirRaw = ::open(dirName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirRaw < 0) {
+    if (::fsync(lock.fd()) != 0) {
         const int err = errno;
-        return fail("opening directory " + dirName + " to sync it", err);
+        return fail("syncing directory " + folderName, err);
     }
-    Fd dirFd(dirRaw);
-    if (::fsync(dirFd.get()) != 0) {
-        const int err = errno;
-        return fail("syncing directory " + dirName, err);
-    }
-    onDisk_ = onDisk(bytes);
     return true;
 }
 

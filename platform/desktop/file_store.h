@@ -1,13 +1,11 @@
 #pragma once
 // Desktop progress store: one JSON file, replaced atomically on every flush, and moved aside
-// rather than lost when it cannot be read.
+// rather than lost when it cannot be read. Copies of the game sharing the file merge into it.
 
-#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <string>
 
 #include "services/progress_store.h"
 
@@ -23,34 +21,29 @@ class FileStore : public ProgressStore {
 
     // No file or an empty file: std::nullopt, nothing logged. A file that cannot be read or
     // parsed is renamed to <file>.broken-YYYYMMDD-HHMMSS[-N] and std::nullopt returned. A
-    // damaged record comes back repaired, each repair logged.
+    // damaged record comes back repaired, each repair logged. Temporary files that an
+    // interrupted save left beside the file are removed.
     std::optional<Progress> open() override;
 
-    // Temporary file, fsync, rename over the old file, fsync of the directory. On failure the
-    // old file is left as it was, one line is logged and false returned. Never throws. The same
-    // record again, while the file is still the one this store last read or wrote, is not
-    // written again.
+    // Under a lock on the folder: reads the file as it is now, merges into it what changed here
+    // since this store last read or wrote it (mergeProgress: another copy's wins stay), writes a
+    // temporary file, fsync, renames it over the old file, fsync of the folder. A file that
+    // cannot be read is moved aside first, and one whose repair would drop values is kept as a
+    // copy under the same kind of name. A symlink at the file's path is written through: its
+    // target is replaced, in the target's folder. On failure the old file is left as it was,
+    // one line is logged and false returned. Never throws.
     bool flush(const Progress& progress) override;
 
     const std::filesystem::path& path() const { return file_; }
 
   private:
-    // The bytes this store last found or left in the file, and which file that was. The game
-    // flushes as it ends, mostly what is there already, and the syncs of a write can take a
-    // good part of a second on a busy disk.
-    struct OnDisk {
-        std::string bytes;
-        std::uint64_t device = 0, inode = 0;
-        std::int64_t size = 0, modifiedSec = 0, modifiedNsec = 0;
-        bool sameFile(const OnDisk& o) const {
-            return device == o.device && inode == o.inode && size == o.size &&
-                   modifiedSec == o.modifiedSec && modifiedNsec == o.modifiedNsec;
-        }
-    };
-    std::optional<OnDisk> onDisk(std::string bytes) const;
-
-    void moveAside(const std::string& reason);
-    bool tryMoveAside(std::filesystem::path& aside, int& err) const;
+    void moveAside(const std::filesystem::path& target, const std::string& reason);
+    bool tryMoveAside(const std::filesystem::path& target, std::filesystem::path& aside,
+                      int& err) const;
+    bool tryKeepCopy(const std::filesystem::path& target, const std::string& bytes,
+                     std::filesystem::path& aside, int& err) const;
+    std::string asideBase(const std::filesystem::path& target) const;
+    void removeStaleTemporaries(const std::filesystem::path& target);
     bool write(const Progress& progress);
     void say(const std::string& line) const;
 
@@ -58,10 +51,10 @@ class FileStore : public ProgressStore {
     std::filesystem::path file_;
     LogSink log_;
     Clock clock_;
-    // Set when a file that could not be read is still in place: flush must move it aside
-    // before writing, never replace the only copy.
-    bool brokenInPlace_ = false;
-    std::optional<OnDisk> onDisk_;
+    // What this store last read from or wrote to the file: what changed since is what a flush
+    // merges into the file as it is then. Before open() nothing was read, and a flush writes
+    // its record as it is.
+    std::optional<Progress> base_;
 };
 
 // Where the game keeps its data: $GEARTRAIN_DATA_DIR, else $XDG_DATA_HOME/geartrain, else

@@ -3,9 +3,9 @@
 #include <iostream>
 #include <string>
 
-#include "core/board/board_text.h"
-#include "core/board/walk.h"
+#include "core/board/gear_board.h"
 #include "tools/levelcheck/commands.h"
+#include "tools/levelcheck/eval_line.h"
 
 namespace gt::levelcheck {
 
@@ -16,26 +16,15 @@ int runEval(bool orient) {
     GearBoard board;
     int status = 0;
     long number = 0;
+    std::string error;
     while (std::getline(std::cin, line)) {
         ++number;
-        const auto first = line.find_first_not_of(" \t\r");
-        if (first == std::string::npos || line[first] == '#') continue;
-        if (const std::string error = parseKindBoard(line, board); !error.empty()) {
+        if (evalLine(line, orient, board, out, error) == LineKind::Malformed) {
             std::fflush(stdout);
             std::fprintf(stderr, "levelcheck: line %ld: %s; skipped\n", number, error.c_str());
             status = 1;
             continue;
         }
-        const WalkResult r = evaluateBoard(board);
-        const Outcome o = outputGear(board);
-        out += "jammed=";
-        out += board.jammed ? '1' : '0';
-        out += " wins=";
-        out += std::to_string(r.wins);
-        out += " outcome=";
-        out += !o.decided() ? "none" : o.won(orient) ? "win" : "loss";
-        appendCells(out, board);
-        out += '\n';
         if (out.size() > (1 << 16) - 512) {
             std::fwrite(out.data(), 1, out.size(), stdout);
             out.clear();

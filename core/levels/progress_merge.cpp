@@ -1,0 +1,28 @@
+#include "core/levels/progress_merge.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace gt {
+
+Progress mergeProgress(const Progress& base, const Progress& mine, const Progress& theirs) {
+    Progress out = theirs;
+    bool reset = false;
+    for (int level = 1; level <= kLevelCount; ++level)
+        reset |= mine.stats[level] < base.stats[level];
+    for (int level = 1; level <= kLevelCount; ++level) {
+        if (reset) {
+            out.stats[level] = mine.stats[level];
+        } else if (mine.stats[level] > base.stats[level]) {
+            out.stats[level] = std::max(mine.stats[level], theirs.stats[level]);
+        }
+    }
+    out.stats[0] = mine.stats[0];
+    const std::int64_t hints = std::int64_t{theirs.hints} + mine.hints - base.hints;
+    out.hints =
+        static_cast<int>(std::clamp<std::int64_t>(hints, 0, std::numeric_limits<int>::max()));
+    return out;
+}
+
+}  // namespace gt

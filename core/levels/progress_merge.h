@@ -1,0 +1,20 @@
+#pragma once
+// Two copies of the game on one progress file: what this copy changed since it last read or
+// wrote the file goes onto the file as it is now, so neither copy loses a win to the other.
+
+#include "core/levels/progress.h"
+
+namespace gt {
+
+// `base` is the record this copy last read from or wrote to the file, `mine` what it holds now,
+// `theirs` what the file holds now (written by another copy since, or `base` again).
+//  - A reset here (some status of `mine` below `base`; statuses only fall through a reset) sets
+//    every status to `mine`'s: the player asked to start again, whatever the other copy won.
+//  - Otherwise a level this copy raised takes the better of `mine` and `theirs`; every other
+//    level keeps `theirs`, a reset made by the other copy included.
+//  - Hints: `theirs` plus this copy's change (a hint taken here is taken there too), never
+//    below 0.
+// Alone on the file (`theirs` == `base`) the result is `mine`.
+Progress mergeProgress(const Progress& base, const Progress& mine, const Progress& theirs);
+
+}  // namespace gt
