@@ -170,6 +170,7 @@ std::optional<LookRule> ruleFor(std::string_view n, std::string_view parent) {
         return rule(Family::Tutorial, n == "hint01_mc" ? 1 : n == "hint02_mc" ? 2 : 18);
     }
     if (n == "black_mc" || n == "white_mc") return rule(Family::Fade, n == "white_mc");
+    if (n == "saveNotice_txt") return rule(Family::Notice);
     if (n.ends_with("_txt")) return rule(Family::Text);
     if (n == "focus_mc" && top) return rule(Family::Focus);
     // The input blocker, the level strip, the hit areas and the sound clips show nothing.
@@ -284,6 +285,10 @@ Look lookOf(const LookRule& r, const ClipView& c) {
         case Family::Fade:
             l.cacheable = false;
             return l.add(Picture::Fade, r.a, stage), l;
+        case Family::Notice:
+            if (c.text.empty()) return l;
+            l.key = textKey(r.key, c.text);
+            return l.add(Picture::Notice, 0, grown(c.box, 8)), l;
         case Family::Text:
             if (c.text.empty()) return l;
             l.key = textKey(r.key, c.text);
@@ -393,6 +398,8 @@ void drawLayer(Painter& p, const Layer& layer, const ClipView& c) {
             return drawFade(p, c, v == 1);
         case Picture::Text:
             return drawText(p, c);
+        case Picture::Notice:
+            return drawNotice(p, c);
         case Picture::FocusRing:
             return drawFocusRing(p, v);
     }

@@ -68,6 +68,7 @@ enum class Picture : std::uint8_t {
     Fade,
     Text,
     FocusRing,
+    Notice,
 };
 
 struct Layer {
@@ -138,6 +139,7 @@ enum class Family : std::uint8_t {
     Fade,      // a: 1 for the white fade
     Text,
     Focus,  // the keyboard's focus ring and board cursor
+    Notice,
 };
 
 struct LookRule {

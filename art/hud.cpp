@@ -52,6 +52,17 @@ void drawBadge(Painter& p, const ClipView& c) {
     label(p, c.text, cx, cy, size, kWhite);
 }
 
+void drawNotice(Painter& p, const ClipView& c) {
+    const Rect& b = c.box;
+    discShadow(p, b.left + b.width / 2, b.top + b.height / 2 + 4, b.height / 2, 4, 0.35);
+    p.newPath();
+    roundedRectPath(p, b.left, b.top, b.width, b.height, b.height / 2);
+    p.fill(kInk.withAlpha(0.92));
+    p.stroke(kBrass, 2.5);
+    const double size = fittedSize(p, c.text, b.height * 0.34, b.width - 48, true);
+    label(p, c.text, b.left + b.width / 2, b.top + b.height / 2, size, kCream);
+}
+
 void drawThermo(Painter& p, const ClipView& c) {
     // Frames 1, 2 and 3 stand for the three, two and one hearts the attempt is heading for.
     const int hearts = std::clamp(4 - c.frame, 1, 3);

@@ -37,6 +37,8 @@ void drawTile(Painter& p, int style);
 // hud.cpp: the controls around the board.
 void drawPlaque(Painter& p, const ClipView& clip);
 void drawBadge(Painter& p, const ClipView& clip);
+// A dark band with one line of cream text: news the player should not miss.
+void drawNotice(Painter& p, const ClipView& clip);
 void drawThermo(Painter& p, const ClipView& clip);
 void drawRoundButton(Painter& p, int icon, double radius);
 void drawButtonRing(Painter& p, double radius);

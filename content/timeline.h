@@ -79,6 +79,8 @@ inline constexpr double kParkedX = 1500;             // screens, fades and the b
 inline constexpr double kPanelParkedX = -4000;       // panels, left of the stage
 inline constexpr double kOverlayParkedX = 4000;      // the connectivity overlay
 inline constexpr double kLevelSelectInPlayX = 4500;  // the level select while a level is played
-inline constexpr double kMenuBelowY = 1200;          // the in-level menu below the stage
+inline constexpr double kMenuBelowY = 1200;
+inline constexpr double kNoticeX =
+    320;  // the save notice while it is shown          // the in-level menu below the stage
 
 }  // namespace gt::timeline

@@ -45,6 +45,7 @@ Clips resolveClips(const Stage& stage) {
     c.animation_mc = at("animation_mc");
     c.block_mc = at("block_mc");
     c.focus_mc = at("focus_mc");
+    c.saveNotice_txt = at("saveNotice_txt");
 
     c.clickSound_mc = at("clickSound_mc");
     c.cogSound_mc = at("cogSound_mc");

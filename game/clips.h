@@ -20,7 +20,8 @@ struct Clips {
     ClipId end_mc = kNoClip, greenSmall_mc = kNoClip, rope_mc = kNoClip;
     ClipId female_mc = kNoClip, femaleEmotion_mc = kNoClip, boom_mc = kNoClip;
     ClipId animation_mc = kNoClip, block_mc = kNoClip;
-    ClipId focus_mc = kNoClip;  // the keyboard's focus ring and board cursor
+    ClipId saveNotice_txt = kNoClip;  // the progress cannot be saved
+    ClipId focus_mc = kNoClip;        // the keyboard's focus ring and board cursor
 
     // Effects: each sounds when played from its frame 2.
     ClipId clickSound_mc = kNoClip, cogSound_mc = kNoClip, cogSoundNo_mc = kNoClip;

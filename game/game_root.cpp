@@ -71,7 +71,20 @@ void GameRoot::openStore() {
 }
 
 void GameRoot::writeStore() {
-    store_->flush(savegame);
+    if (store_->flush(savegame) || saveNoticeShown_) return;
+    // Once a run, and without stopping play: every later save point tries again.
+    saveNoticeShown_ = true;
+    const std::string why = store_->failure();
+    stage.setText(clips.saveNotice_txt,
+                  "Progress can't be saved" + (why.empty() ? std::string() : ": " + why));
+    // Shown once the handler that saved has run, so that the screen it brings up (the score
+    // screen after a win) does not cover it.
+    stage.after(0, [this] {
+        stage.setX(clips.saveNotice_txt, timeline::kNoticeX);
+        stage.bringToFront(clips.saveNotice_txt);
+        stage.after(kSaveNoticeMs,
+                    [this] { stage.setX(clips.saveNotice_txt, timeline::kPanelParkedX); });
+    });
 }
 
 // Nothing else writes on the desktop when the program ends: a hint taken or a reset made since

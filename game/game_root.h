@@ -232,6 +232,8 @@ class GameRoot {
     bool advertsReady_ = false;
     bool analyticsReady_ = false;
     bool lifecycle_ = false;
+    bool saveNoticeShown_ = false;  // the player was told this run that saving fails
+    static constexpr double kSaveNoticeMs = 6000;
 };
 
 }  // namespace gt

@@ -21,7 +21,7 @@ class MemoryStore : public ProgressStore {
     bool flush(const Progress& progress) override {
         ++flushes;
         lastFlushed = progress;
-        if (failFlushes) return false;
+        if (failFlushes) return false;  // failure() says why
         stored = progress;
         return true;
     }
@@ -31,6 +31,7 @@ class MemoryStore : public ProgressStore {
     int opens = 0;
     int flushes = 0;
     bool failFlushes = false;  // flush() returns false and leaves `stored` as it was
+    std::string failure() const override { return failFlushes ? "No space left on device" : ""; }
 };
 
 }  // namespace gt

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/levels/progress.h"
@@ -19,8 +20,12 @@ class ProgressStore {
     // The record as stored, or std::nullopt when the store holds no data yet.
     virtual std::optional<Progress> open() = 0;
 
-    // Writes to disk; the game ignores the result; failures are logged by the store.
+    // Writes to disk; failures are logged by the store. False when the record was not saved.
     virtual bool flush(const Progress& progress) = 0;
+
+    // Why the last flush failed, in a few words a player can read ("No space left on device");
+    // empty when it did not.
+    virtual std::string failure() const { return {}; }
 };
 
 }  // namespace gt

@@ -167,6 +167,30 @@ TEST_F(Progression, QuittingWritesWhatHappenedSinceTheLastCompletion) {
     EXPECT_EQ(store.lastFlushed->hints, 1);
 }
 
+TEST_F(Progression, ASaveThatFailsIsToldOnceAndTriedAgainAtEverySavePoint) {
+    const ClipId notice = g.clips.saveNotice_txt;
+    store.failFlushes = true;
+    finish(1, 3);
+    g.stage.advanceMs(1);
+    EXPECT_EQ(g.stage.x(notice), timeline::kNoticeX) << "the player is told";
+    EXPECT_GT(g.stage.depth(notice), g.stage.depth(g.clips.score.clip)) << "over the score";
+    EXPECT_EQ(g.stage.text(notice), "Progress can't be saved: No space left on device");
+    EXPECT_EQ(g.status(2), kStatusOpen) << "play goes on: the level opened all the same";
+    g.stage.advanceMs(6000);
+    EXPECT_EQ(g.stage.x(notice), timeline::kPanelParkedX) << "and the notice goes";
+
+    const int tries = store.flushes;
+    finish(2, 3);
+    EXPECT_GT(store.flushes, tries) << "every save point tries again";
+    EXPECT_EQ(g.stage.x(notice), timeline::kPanelParkedX) << "told once a run, not at every try";
+
+    store.failFlushes = false;
+    g.handleQuit();
+    ASSERT_TRUE(store.stored);
+    EXPECT_EQ(store.stored->stats[1], kStatusThreeHearts) << "nothing was lost meanwhile";
+    EXPECT_EQ(store.stored->stats[3], kStatusOpen);
+}
+
 TEST_F(Progression, ButtonsFollowTheStatuses) {
     statuses({5, 4, 3, 2, 1});
     g.levelStatus();

@@ -83,6 +83,9 @@ std::vector<ClipLayout> build() {
                                 "winSound_mc", "loseSound_mc"}) {
         b.decoration(fx, "", 0, 0, Rect{}, timeline::kEffectFrames);
     }
+    // A line that tells the player the progress cannot be saved; it lies over the top of the
+    // stage for a while and never takes a press.
+    b.decoration("saveNotice_txt", "", timeline::kPanelParkedX, 60, centred(600, 64));
     // The keyboard's focus ring and board cursor: over everything, and never in the way of a
     // press. Its box is that of the largest control it stands around.
     b.decoration("focus_mc", "", timeline::kParkedX, 0, centred(260, 260), focus::kFrames).blank = {

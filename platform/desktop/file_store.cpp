@@ -132,13 +132,16 @@ std::optional<Progress> FileStore::open() {
 }
 
 bool FileStore::flush(const Progress& progress) {
+    failure_.clear();
     try {
-        return write(progress);
+        if (write(progress)) return true;
     } catch (const std::exception& e) {
         say("could not save progress to " + file_.string() + ": " + e.what());
+        failure_ = e.what();
     } catch (...) {
         say("could not save progress to " + file_.string());
     }
+    if (failure_.empty()) failure_ = "the file could not be written";
     return false;
 }
 
@@ -238,6 +241,7 @@ void FileStore::removeStaleTemporaries(const fs::path& target) {
 bool FileStore::write(const Progress& progress) {
     auto fail = [&](const std::string& step, int err) {
         say("could not save progress to " + file_.string() + ": " + step + ": " + errorText(err));
+        failure_ = errorText(err);
         return false;
     };
 

@@ -33,6 +33,7 @@ class FileStore : public ProgressStore {
     // target is replaced, in the target's folder. On failure the old file is left as it was,
     // one line is logged and false returned. Never throws.
     bool flush(const Progress& progress) override;
+    std::string failure() const override { return failure_; }
 
     const std::filesystem::path& path() const { return file_; }
 
@@ -50,6 +51,7 @@ class FileStore : public ProgressStore {
     std::filesystem::path dir_;
     std::filesystem::path file_;
     LogSink log_;
+    std::string failure_;  // why the last flush failed
     Clock clock_;
     // What this store last read from or wrote to the file: what changed since is what a flush
     // merges into the file as it is then. Before open() nothing was read, and a flush writes

@@ -20,9 +20,9 @@
 namespace gt::desktop {
 namespace {
 
-constexpr std::array<std::string_view, 17> kNames = {
+constexpr std::array<std::string_view, 18> kNames = {
     "main",      "levels",  "level:N", "drag",  "menu",    "win",     "loss",  "score", "movesout",
-    "minhearts", "nohints", "options", "reset", "story:F", "offline", "focus", "carry"};
+    "minhearts", "nohints", "options", "reset", "story:F", "offline", "focus", "carry", "nosave"};
 
 // The level the in-level scenes use: no story, no tutorial, and short lines of every kind.
 constexpr int kSceneLevel = 5;
@@ -242,6 +242,13 @@ bool Scene::setUp(std::string_view name, std::string& error) {
         } else if (name == "menu") {
             Driver d = inLevel(kSceneLevel, wonBefore(kSceneLevel));
             d.click(d.g.clips.menu_btn, "the menu button");
+            d.settle();
+        } else if (name == "nosave") {
+            // A win on a disk that takes no more: the score screen, and the notice over it.
+            Driver d = inLevel(kSceneLevel, wonBefore(kSceneLevel));
+            w.store.failFlushes = true;
+            d.play(d.shortest());
+            d.waitForScore();
             d.settle();
         } else if (name == "win" || name == "score") {
             Driver d = inLevel(kSceneLevel, wonBefore(kSceneLevel));
