@@ -174,6 +174,8 @@ bool advertsShow() {
 }
 
 EM_BOOL onFrame(double now, void*) {
+    // A hidden page's game stands still, whether or not the browser still calls.
+    if (page->hidden) return EM_TRUE;
     const double started = gt_now_ms();
     View view;
     gt_view_size(&view);
@@ -231,7 +233,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* gt_state() {
     static std::string out;
     const gt::GameRoot& g = *page->game;
     out = "{\"level\":" + std::to_string(g.level.levelNumber) +
-          ",\"moves\":" + std::to_string(g.level.moves) + ",\"stats\":[";
+          ",\"moves\":" + std::to_string(g.level.moves) +
+          ",\"ticks\":" + std::to_string(g.stage.ticks()) + ",\"stats\":[";
     for (std::size_t k = 0; k < g.savegame.stats.size(); ++k) {
         if (k) out += ',';
         out += std::to_string(g.savegame.stats[k]);

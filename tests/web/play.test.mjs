@@ -1,0 +1,73 @@
+// A player's first visit on a phone: the story tapped through, level 1 won by touch, the score
+// screen, and the progress still there after a reload.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { start, openGame, tap, drag, probe, state, toLevelOne, winLevelOne, waitForFrame, waitUntil } from "./support.mjs";
+
+let env;
+before(async () => (env = await start()));
+after(async () => env && (await env.stop()));
+
+test("cold start to level 1 won by touch, kept over a reload", async () => {
+  const game = await openGame(env);
+  const first = await state(game.page);
+  assert.equal(first.stats[1], 2, "level 1 open");
+  assert.equal(first.stats[2], 1, "level 2 locked");
+
+  await toLevelOne(game);
+  // The first touch unlocks the sound, as browsers require.
+  assert.equal(await game.page.evaluate(() => GT.audio.ctx && GT.audio.ctx.state), "running");
+  await winLevelOne(game);
+  const won = await state(game.page);
+  assert.ok(won.stats[1] >= 3 && won.stats[1] <= 5, "level 1 won with its hearts: " + won.stats[1]);
+  assert.equal(won.stats[2], 2, "level 2 opened");
+  const stored = JSON.parse(await game.page.evaluate(() => localStorage.getItem("zynhutei88")));
+  assert.equal(stored.stats[1], won.stats[1]);
+
+  await game.page.reload();
+  await waitForFrame(game.page);
+  const again = await state(game.page);
+  assert.equal(again.stats[1], won.stats[1], "the rating kept");
+  assert.equal(again.stats[2], 2, "level 2 still open");
+  // One analytics line per screen view, in the desktop's shape.
+  const views = game.lines.filter((l) => l.type === "log" && l.text.startsWith("{"));
+  assert.ok(views.length >= 3);
+  for (const v of views) assert.deepEqual(Object.keys(JSON.parse(v.text)), ["time", "screen", "tracker"]);
+  assert.deepEqual(game.errors, []);
+  await game.context.close();
+});
+
+test("the page neither scrolls nor zooms under a finger", async () => {
+  const game = await openGame(env);
+  await drag(game, "mainMenu_mc/options_btn", "mainMenu_mc/play_btn");
+  const view = await game.page.evaluate(() => [window.scrollX, window.scrollY, visualViewport.scale]);
+  assert.deepEqual(view, [0, 0, 1]);
+  assert.equal(await game.page.evaluate(() => getComputedStyle(document.body).userSelect), "none");
+  assert.deepEqual(game.errors, []);
+  await game.context.close();
+});
+
+test("a hidden page pauses and writes the progress", async () => {
+  const game = await openGame(env);
+  await tap(game, "mainMenu_mc/play_btn");
+  await game.page.evaluate(() => localStorage.removeItem("zynhutei88"));
+  // What the browser does when the tab goes to the background, and back.
+  const show = (hidden) =>
+    game.page.evaluate((h) => {
+      Object.defineProperty(document, "hidden", { value: h, configurable: true });
+      Object.defineProperty(document, "visibilityState", { value: h ? "hidden" : "visible", configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+  await show(true);
+  assert.notEqual(await game.page.evaluate(() => localStorage.getItem("zynhutei88")), null, "written when hidden");
+  const hiddenAt = (await state(game.page)).ticks;
+  await game.page.waitForTimeout(1500);
+  assert.equal((await state(game.page)).ticks, hiddenAt, "no tick while hidden");
+  await show(false);
+  await game.page.waitForTimeout(300);
+  // About 18 ticks in 300 ms; the 1.5 s hidden are not made up for.
+  const after300 = (await state(game.page)).ticks - hiddenAt;
+  assert.ok(after300 > 0 && after300 < 45, "ticks after showing again: " + after300);
+  assert.deepEqual(game.errors, []);
+  await game.context.close();
+});
