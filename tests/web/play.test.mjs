@@ -37,6 +37,42 @@ test("cold start to level 1 won by touch, kept over a reload", async () => {
   await game.context.close();
 });
 
+test("the tune plays after the first touch, and the music switch stops and starts it", async () => {
+  const game = await openGame(env);
+  await tap(game, "mainMenu_mc/options_btn");
+  const tune = () => game.page.evaluate(() => GT.audio.tune !== null);
+  // All seven sounds made by the worker, the tune among them, and playing.
+  await waitUntil(game.page, "the sounds", () => game.page.evaluate(() => Object.keys(GT.audio.buffers).length === 7), 20000);
+  await waitUntil(game.page, "the tune", tune);
+  await tap(game, "options_mc/music_mc");
+  await waitUntil(game.page, "the tune stopped", async () => !(await tune()));
+  await tap(game, "options_mc/music_mc");
+  await waitUntil(game.page, "the tune again", tune);
+  assert.deepEqual(game.errors, []);
+  await game.context.close();
+});
+
+test("a turned phone: the canvas follows and the stage is letterboxed anew", async () => {
+  const game = await openGame(env);
+  const upright = await probe(game.page, "mainMenu_mc/play_btn");
+  await game.page.setViewportSize({ width: 844, height: 390 });
+  await waitUntil(game.page, "the canvas resized", () =>
+    game.page.evaluate(() => GT.canvases[0].canvas.width === 844 * 3 && GT.canvases[0].canvas.height === 390 * 3));
+  await game.page.waitForTimeout(200);
+  const turned = await probe(game.page, "mainMenu_mc/play_btn");
+  // The 640 x 1136 stage fits the width upright and the height turned, centred both ways: the
+  // button's centre is at the same stage point in both.
+  const stageY = (box, scale, top) => (box.y + box.height / 2 - top) / scale;
+  const uprightScale = 390 / 640, turnedScale = 390 / 1136;
+  const fromUpright = stageY(upright, uprightScale, (844 - 1136 * uprightScale) / 2);
+  assert.ok(Math.abs(stageY(turned, turnedScale, 0) - fromUpright) < 2, JSON.stringify([upright, turned]));
+  assert.ok(Math.abs(turned.x + turned.width / 2 - 422) < 2, JSON.stringify(turned));
+  await tap(game, "mainMenu_mc/play_btn");
+  await waitUntil(game.page, "the level select", async () => (await probe(game.page, "go_mc/levels_mc/level1_mc")).shown);
+  assert.deepEqual(game.errors, []);
+  await game.context.close();
+});
+
 test("the page neither scrolls nor zooms under a finger", async () => {
   const game = await openGame(env);
   await drag(game, "mainMenu_mc/options_btn", "mainMenu_mc/play_btn");

@@ -76,10 +76,11 @@ function centre(box) {
 export async function waitForClip(page, clip, { timeout = 15000, settleMs = 700 } = {}) {
   const until = Date.now() + timeout;
   let last = null;
+  const view = page.viewportSize();
   for (;;) {
     const box = await probe(page, clip);
     const c = box && centre(box);
-    const on = box && box.shown && c.x > 0 && c.y > 0 && c.x < 390 && c.y < 844;
+    const on = box && box.shown && c.x > 0 && c.y > 0 && c.x < view.width && c.y < view.height;
     if (on && last && Math.abs(last.x - c.x) < 0.5 && Math.abs(last.y - c.y) < 0.5) break;
     last = on ? c : null;
     if (Date.now() > until) throw new Error(clip + " did not come up");
