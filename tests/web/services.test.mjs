@@ -49,3 +49,16 @@ test("settings come from the page's address", async () => {
   assert.deepEqual(game.errors, []);
   await game.context.close();
 });
+
+test("the house adverts behind the same switch as the desktop's --house-ads", async () => {
+  const without = await openGame(env);
+  assert.ok(without.lines.some((l) => l.text.includes("Adverts are not supported")));
+  await without.context.close();
+  const game = await openGame(env, { query: "?houseAds=1" });
+  assert.ok(game.lines.some((l) => l.text.includes("Adverts version Geartrain house adverts")));
+  // The game plays on with them: level 1 to its score screen, where the banner shows.
+  await toLevelOne(game);
+  await winLevelOne(game);
+  assert.deepEqual(game.errors, []);
+  await game.context.close();
+});
