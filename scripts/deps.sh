@@ -2,10 +2,34 @@
 # Installs the Debian packages that building and testing Geartrain need, and nothing else.
 # Only missing packages are installed: apt-get update first, then apt-get install, through sudo
 # when we are not root. With GEARTRAIN_DEPS_LOG set, apt-get's own output goes to that file.
+#   scripts/deps.sh web   also what the browser build and its tests need (or GEARTRAIN_WEB=1):
+#                         emscripten, node-acorn, chromium, and playwright-core from npm into
+#                         tests/web/ by its lock file. About 1.1 GB installed, most of it
+#                         emscripten's clang and chromium.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcairo2-dev libfontconfig-dev fonts-comfortaa libsdl2-dev libsdl2-mixer-dev libasound2-dev libcurl4-openssl-dev)
-packages+=("$@")
+web=${GEARTRAIN_WEB:-0}
+for a in "$@"; do
+    if [ "$a" = web ]; then web=1; else packages+=("$a"); fi
+done
+if [ "$web" = 1 ]; then
+    # emscripten wants a node; one installed outside Debian (as on these machines) serves, and
+    # Debian's own would conflict with it, so it is only added where there is none.
+    packages+=(emscripten node-acorn chromium)
+    command -v node >/dev/null || packages+=(nodejs)
+    command -v npm >/dev/null || packages+=(npm)
+fi
+
+# playwright-core only: it drives the chromium above and downloads no browser of its own.
+web_npm() {
+    [ "$web" = 1 ] || return 0
+    if [ ! -f tests/web/node_modules/playwright-core/package.json ] ||
+       [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then
+        (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund >/dev/null)
+    fi
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -13,7 +37,10 @@ for p in "${packages[@]}"; do
         missing+=("$p")
     fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+    web_npm
+    exit 0
+fi
 
 echo "Installing missing packages: ${missing[*]}"
 sudo=()
@@ -26,3 +53,4 @@ quietly() {
 }
 quietly "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
 quietly "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+web_npm

@@ -2,14 +2,24 @@
 
 #include <array>
 #include <charconv>
+#include <cstdio>
 
 namespace gt {
 namespace {
 
 void appendNumber(std::string& out, double v) {
     char buf[32];
+#if defined(__cpp_lib_to_chars)
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
     out.append(buf, r.ptr);
+#else
+    // The browser's libc++ has no floating-point to_chars. %.6g is the same text, and its C
+    // library has no other locale to disturb the point.
+    const int n = std::snprintf(buf, sizeof buf, "%.6g", v);
+    if (n > 0)
+        out.append(buf, static_cast<std::size_t>(n) < sizeof buf ? static_cast<std::size_t>(n)
+                                                                 : sizeof buf - 1);
+#endif
 }
 
 // A label as a message shows it: quoted, at most its first 40 bytes, anything but printable

@@ -1,0 +1,284 @@
+// The page's side of the game, put in front of the compiled module (--pre-js): the canvases the
+// pictures are drawn on, the font, the storage, the network probe and the audio. The C++ side
+// reaches it through EM_JS calls on GT.
+var GT = (globalThis.GT = globalThis.GT || {});
+
+// --- canvases ------------------------------------------------------------------------------
+GT.canvases = [];
+GT.spare = [];
+GT.attachPage = function () {
+  const canvas = document.getElementById("stage");
+  GT.canvases[0] = { canvas: canvas, ctx: canvas.getContext("2d", { alpha: false }) };
+};
+GT.newCanvas = function (w, h) {
+  const canvas = document.createElement("canvas");
+  canvas.width = Math.max(1, w);
+  canvas.height = Math.max(1, h);
+  const entry = { canvas: canvas, ctx: canvas.getContext("2d") };
+  const id = GT.spare.length ? GT.spare.pop() : Math.max(1, GT.canvases.length);
+  GT.canvases[id] = entry;
+  return id;
+};
+GT.freeCanvas = function (id) {
+  const entry = GT.canvases[id];
+  if (id <= 0 || !entry) return;
+  // A canvas let go keeps its memory until collected; an empty one gives it back at once.
+  entry.canvas.width = entry.canvas.height = 0;
+  GT.canvases[id] = null;
+  GT.spare.push(id);
+};
+GT.rgba = function (r, g, b, a) {
+  const c = (v) => Math.round(Math.min(1, Math.max(0, v)) * 255);
+  return "rgba(" + c(r) + "," + c(g) + "," + c(b) + "," + Math.min(1, Math.max(0, a)) + ")";
+};
+// A paint laid out in doubles from HEAPF64[i]; see canvas_painter.cpp.
+GT.style = function (i, stroke) {
+  const p = HEAPF64;
+  const g = GT.c;
+  let style;
+  if (p[i] === 0) {
+    style = GT.rgba(p[i + 1], p[i + 2], p[i + 3], p[i + 4]);
+  } else {
+    style =
+      p[i] === 1
+        ? g.createLinearGradient(p[i + 5], p[i + 6], p[i + 8], p[i + 9])
+        : g.createRadialGradient(p[i + 5], p[i + 6], p[i + 7], p[i + 8], p[i + 9], p[i + 10]);
+    for (let k = 0, n = p[i + 11]; k < n; ++k) {
+      const s = i + 12 + 5 * k;
+      style.addColorStop(Math.min(1, Math.max(0, p[s])), GT.rgba(p[s + 1], p[s + 2], p[s + 3], p[s + 4]));
+    }
+  }
+  if (stroke) g.strokeStyle = style;
+  else g.fillStyle = style;
+};
+
+// --- text ------------------------------------------------------------------------------------
+GT.fontFamily = "Comfortaa";
+GT.capHeights = new Map();
+// mode 0 measures, 1 fills, 2 strokes. `y` is the middle of the capital letters, as on the
+// desktop, so the baseline lies half a capital's height below it.
+GT.text = function (s, x, y, size, bold, align, mode, width) {
+  const g = GT.c;
+  const font = (bold ? "bold " : "") + size + "px " + GT.fontFamily;
+  g.font = font;
+  const advance = g.measureText(s).width;
+  if (mode === 0) return advance;
+  let cap = GT.capHeights.get(font);
+  if (cap === undefined) {
+    cap = g.measureText("H").actualBoundingBoxAscent;
+    GT.capHeights.set(font, cap);
+  }
+  const left = align === 1 ? x - advance / 2 : align === 2 ? x - advance : x;
+  g.textAlign = "left";
+  g.textBaseline = "alphabetic";
+  if (mode === 1) {
+    g.fillText(s, left, y + cap / 2);
+  } else {
+    g.lineWidth = width;
+    g.lineJoin = "round";
+    g.strokeText(s, left, y + cap / 2);
+  }
+  g.beginPath();
+  return advance;
+};
+// The font is in the bundle; nothing is drawn before both weights are in.
+GT.fontsReady = Promise.all(
+  [
+    ["Comfortaa-Regular.ttf", "400"],
+    ["Comfortaa-Bold.ttf", "700"],
+  ].map(function (f) {
+    return new FontFace(GT.fontFamily, "url(" + f[0] + ")", { weight: f[1] }).load().then(function (face) {
+      document.fonts.add(face);
+    });
+  })
+);
+Module["preRun"] = (Module["preRun"] || []).concat([
+  function () {
+    addRunDependency("gt-fonts");
+    GT.fontsReady.then(
+      function () {
+        removeRunDependency("gt-fonts");
+      },
+      function (e) {
+        console.warn("Geartrain: the font did not load (" + e + "); the text falls back to another");
+        GT.fontFamily = "sans-serif";
+        removeRunDependency("gt-fonts");
+      }
+    );
+  },
+]);
+
+// --- the page --------------------------------------------------------------------------------
+GT.frameTimes = [];
+GT.firstFrameMs = 0;
+GT.viewSize = function (out) {
+  const ratio = window.devicePixelRatio || 1;
+  const w = Math.max(1, Math.round(window.innerWidth * ratio));
+  const h = Math.max(1, Math.round(window.innerHeight * ratio));
+  const canvas = GT.canvases[0].canvas;
+  if (canvas.width !== w || canvas.height !== h) {
+    canvas.width = w;
+    canvas.height = h;
+  }
+  HEAP32[(out >> 2) + 0] = w;
+  HEAP32[(out >> 2) + 1] = h;
+  HEAPF64[(out + 8) >> 3] = ratio;
+};
+
+// --- storage ---------------------------------------------------------------------------------
+// Each call answers [ok, text]: a blocked storage (private mode, a page on file://) throws on
+// any use, a full one on setItem.
+GT.storage = function (op, key, value) {
+  try {
+    const s = window.localStorage;
+    if (op === 0) {
+      const v = s.getItem(key);
+      return v === null ? [1, null] : [1, v];
+    }
+    if (op === 1) s.setItem(key, value);
+    else s.removeItem(key);
+    return [1, ""];
+  } catch (e) {
+    return [0, String((e && e.name) || e) + (e && e.message ? ": " + e.message : "")];
+  }
+};
+GT.heapString = function (s) {
+  const n = lengthBytesUTF8(s) + 1;
+  const p = _malloc(n);
+  stringToUTF8(s, p, n);
+  return p;
+};
+
+// --- connectivity ----------------------------------------------------------------------------
+// -1 until the first answer, then 0 or 1. The browser's offline event is believed at once; its
+// online event only once a probe gets through.
+GT.net = { state: -1, url: "", timer: 0, busy: false };
+GT.netProbe = function () {
+  const net = GT.net;
+  if (net.busy) return;
+  if (!navigator.onLine) {
+    net.state = 0;
+    return;
+  }
+  net.busy = true;
+  const abort = new AbortController();
+  const timeout = setTimeout(function () {
+    abort.abort();
+  }, 4000);
+  // HEAD, uncached and opaque: any answer at all, even a refusal, means the network is there.
+  fetch(net.url, { method: "HEAD", cache: "no-store", mode: "no-cors", signal: abort.signal }).then(
+    function () {
+      net.state = navigator.onLine ? 1 : 0;
+    },
+    function () {
+      net.state = 0;
+    }
+  ).finally(function () {
+    clearTimeout(timeout);
+    net.busy = false;
+  });
+};
+GT.netStart = function (url) {
+  const net = GT.net;
+  net.url = url;
+  window.addEventListener("offline", function () {
+    net.state = 0;
+  });
+  window.addEventListener("online", GT.netProbe);
+  net.timer = setInterval(GT.netProbe, 3000);
+  GT.netProbe();
+};
+
+// --- sound -----------------------------------------------------------------------------------
+// The samples are made by the same synthesiser as the desktop's, in a worker of their own
+// (sound-worker.js), so the first frame does not wait for the tune.
+GT.audio = { ctx: null, master: null, volume: 1, buffers: {}, tune: null, tuneStart: 0, hidden: false };
+GT.audioUnlock = function () {
+  const a = GT.audio;
+  if (!a.ctx) {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    a.ctx = new Context();
+    a.master = a.ctx.createGain();
+    a.master.gain.value = a.volume;
+    a.master.connect(a.ctx.destination);
+  }
+  if (a.ctx.state !== "running" && !a.hidden) a.ctx.resume();
+};
+["pointerdown", "touchend", "mousedown", "keydown"].forEach(function (name) {
+  window.addEventListener(name, GT.audioUnlock, { capture: true, passive: true });
+});
+GT.audioRunning = function () {
+  const a = GT.audio;
+  return !!a.ctx && a.ctx.state === "running";
+};
+GT.audioVolume = function (v) {
+  const a = GT.audio;
+  a.volume = v;
+  if (a.master) a.master.gain.value = v;
+};
+GT.audioBuffer = function (name) {
+  const a = GT.audio;
+  const b = a.buffers[name];
+  if (!b) return null;
+  if (!(b instanceof AudioBuffer)) {
+    const buffer = new AudioBuffer({ length: Math.max(1, b.samples.length), sampleRate: b.rate, numberOfChannels: 1 });
+    buffer.copyToChannel(b.samples, 0);
+    a.buffers[name] = buffer;
+    return buffer;
+  }
+  return b;
+};
+GT.audioEffect = function (name) {
+  const a = GT.audio;
+  const buffer = GT.audioRunning() ? GT.audioBuffer(name) : null;
+  if (!buffer) return;
+  const source = a.ctx.createBufferSource();
+  source.buffer = buffer;
+  source.connect(a.master);
+  source.start();
+};
+// 1 when the tune started (or already plays), 0 while it cannot yet.
+GT.audioTuneStart = function () {
+  const a = GT.audio;
+  if (a.tune) return 1;
+  const buffer = GT.audioRunning() ? GT.audioBuffer("MainSound") : null;
+  if (!buffer) return 0;
+  a.tune = a.ctx.createBufferSource();
+  a.tune.buffer = buffer;
+  a.tune.loop = true;
+  a.tune.connect(a.master);
+  a.tuneStart = a.ctx.currentTime;
+  a.tune.start();
+  return 1;
+};
+GT.audioTuneStop = function () {
+  const a = GT.audio;
+  if (!a.tune) return;
+  a.tune.stop();
+  a.tune.disconnect();
+  a.tune = null;
+};
+// How often the playing tune has gone past its loop point.
+GT.audioTunePasses = function () {
+  const a = GT.audio;
+  if (!a.tune) return 0;
+  return Math.floor((a.ctx.currentTime - a.tuneStart) / a.tune.buffer.duration);
+};
+GT.audioHide = function (hidden) {
+  const a = GT.audio;
+  a.hidden = hidden;
+  if (!a.ctx) return;
+  if (hidden) a.ctx.suspend();
+  else a.ctx.resume();
+};
+GT.audioWorker = function () {
+  if (typeof Worker === "undefined") return;
+  const worker = new Worker("sound-worker.js");
+  worker.onmessage = function (e) {
+    GT.audio.buffers[e.data.name] = { rate: e.data.rate, samples: e.data.samples };
+  };
+  worker.onerror = function (e) {
+    console.warn("Geartrain: the sounds could not be made (" + e.message + "); playing silent");
+  };
+};

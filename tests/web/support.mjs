@@ -1,0 +1,138 @@
+// What the browser tests share: the bundle served from build/web/, Debian's chromium through
+// playwright-core (never a browser of playwright's own), a phone-sized page, and the player's
+// touches at the clips' real places on the screen.
+import { spawn, execFileSync } from "node:child_process";
+import { createRequire } from "node:module";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+const require = createRequire(import.meta.url);
+const { chromium } = require("playwright-core");
+
+export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+
+function chromiumPath() {
+  if (process.env.GEARTRAIN_CHROMIUM) return process.env.GEARTRAIN_CHROMIUM;
+  return execFileSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).trim();
+}
+
+// The server on a free port and the browser; stop() ends both.
+export async function start() {
+  const server = spawn(process.execPath, [path.join(root, "scripts/web-serve.js"), path.join(root, "build/web"), "0"], {
+    stdio: ["ignore", "pipe", "inherit"],
+  });
+  const url = await new Promise((resolve, reject) => {
+    server.once("error", reject);
+    server.stdout.once("data", (d) => resolve(String(d).match(/http:\S+/)[0]));
+  });
+  // Chromium's sandbox needs a user it can drop to; as root it refuses to start with it.
+  const args = process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [];
+  args.push("--autoplay-policy=user-gesture-required");
+  const browser = await chromium.launch({ executablePath: chromiumPath(), args });
+  return {
+    url,
+    browser,
+    async stop() {
+      await browser.close();
+      server.kill();
+    },
+  };
+}
+
+// A phone-sized page on the game, with every console line and uncaught error kept.
+export async function openGame(env, { context, query = "" } = {}) {
+  const ctx = context || (await env.browser.newContext(phone));
+  const page = await ctx.newPage();
+  const game = { page, context: ctx, lines: [], errors: [] };
+  page.on("console", (m) => {
+    game.lines.push({ type: m.type(), text: m.text() });
+    if (m.type() === "error") game.errors.push(m.text());
+  });
+  page.on("pageerror", (e) => game.errors.push(String(e)));
+  await page.goto(env.url + query);
+  await waitForFrame(page);
+  game.touch = await ctx.newCDPSession(page);
+  return game;
+}
+
+export async function waitForFrame(page) {
+  await page.waitForFunction(() => globalThis.GT && GT.firstFrameMs > 0, null, { timeout: 15000 });
+}
+
+export async function probe(page, clip) {
+  return JSON.parse(await page.evaluate((c) => Module.ccall("gt_probe", "string", ["string"], [c]), clip));
+}
+
+export async function state(page) {
+  return JSON.parse(await page.evaluate(() => Module.ccall("gt_state", "string", [], [])));
+}
+
+function centre(box) {
+  return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+}
+
+// Waits until the clip shows at rest on the screen, as a player waits to see it.
+export async function waitForClip(page, clip, { timeout = 15000, settleMs = 700 } = {}) {
+  const until = Date.now() + timeout;
+  let last = null;
+  const view = page.viewportSize();
+  for (;;) {
+    const box = await probe(page, clip);
+    const c = box && centre(box);
+    const on = box && box.shown && c.x > 0 && c.y > 0 && c.x < view.width && c.y < view.height;
+    if (on && last && Math.abs(last.x - c.x) < 0.5 && Math.abs(last.y - c.y) < 0.5) break;
+    last = on ? c : null;
+    if (Date.now() > until) throw new Error(clip + " did not come up");
+    await page.waitForTimeout(100);
+  }
+  await page.waitForTimeout(settleMs);
+  return probe(page, clip);
+}
+
+export async function tap(game, clip) {
+  const box = await waitForClip(game.page, clip);
+  const c = centre(box);
+  await game.page.touchscreen.tap(c.x, c.y);
+}
+
+// A finger from the piece to the cell in even steps, through the page's touch events.
+export async function drag(game, piece, cell, steps = 8) {
+  const from = centre(await waitForClip(game.page, piece, { settleMs: 100 }));
+  const to = centre(await probe(game.page, cell));
+  const t = game.touch;
+  await t.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: from.x, y: from.y, id: 1 }] });
+  for (let k = 1; k <= steps; ++k) {
+    const x = from.x + ((to.x - from.x) * k) / steps;
+    const y = from.y + ((to.y - from.y) * k) / steps;
+    await t.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [{ x, y, id: 1 }] });
+    await game.page.waitForTimeout(16);
+  }
+  await t.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await game.page.waitForTimeout(400);
+}
+
+export async function waitUntil(page, what, fn, timeout = 15000) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    if (await fn()) return;
+    if (Date.now() > until) throw new Error(what + " did not happen");
+    await page.waitForTimeout(100);
+  }
+}
+
+// From a cold start: the main menu's play, level 1's button, and its story read through.
+export async function toLevelOne(game) {
+  await tap(game, "mainMenu_mc/play_btn");
+  await tap(game, "go_mc/levels_mc/level1_mc");
+  await tap(game, "story_mc/page03_btn");
+  await tap(game, "story_mc/page04_btn");
+  await waitUntil(game.page, "the end of the story", async () => !(await probe(game.page, "story_mc")).shown);
+  await waitForClip(game.page, "YL01_mc");
+}
+
+// Level 1 as `levelcheck solve 1` wins it.
+export async function winLevelOne(game) {
+  await drag(game, "YL01_mc", "cell2");
+  await waitUntil(game.page, "the score screen", async () => (await probe(game.page, "score_mc")).stageX === 0, 30000);
+}
