@@ -171,6 +171,7 @@ std::optional<LookRule> ruleFor(std::string_view n, std::string_view parent) {
     }
     if (n == "black_mc" || n == "white_mc") return rule(Family::Fade, n == "white_mc");
     if (n == "saveNotice_txt") return rule(Family::Notice);
+    if (n == "jam_mc") return rule(Family::JamMark);
     if (n.ends_with("_txt")) return rule(Family::Text);
     if (n == "focus_mc" && top) return rule(Family::Focus);
     // The input blocker, the level strip, the hit areas and the sound clips show nothing.
@@ -285,6 +286,9 @@ Look lookOf(const LookRule& r, const ClipView& c) {
         case Family::Fade:
             l.cacheable = false;
             return l.add(Picture::Fade, r.a, stage), l;
+        case Family::JamMark:
+            l.key = r.key;
+            return l.add(Picture::JamMark, c.frame, grown(c.box, 10)), l;
         case Family::Notice:
             if (c.text.empty()) return l;
             l.key = textKey(r.key, c.text);
@@ -400,6 +404,8 @@ void drawLayer(Painter& p, const Layer& layer, const ClipView& c) {
             return drawText(p, c);
         case Picture::Notice:
             return drawNotice(p, c);
+        case Picture::JamMark:
+            return drawJamMark(p, v);
         case Picture::FocusRing:
             return drawFocusRing(p, v);
     }

@@ -69,6 +69,7 @@ enum class Picture : std::uint8_t {
     Text,
     FocusRing,
     Notice,
+    JamMark,
 };
 
 struct Layer {
@@ -140,6 +141,7 @@ enum class Family : std::uint8_t {
     Text,
     Focus,  // the keyboard's focus ring and board cursor
     Notice,
+    JamMark,
 };
 
 struct LookRule {

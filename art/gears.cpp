@@ -7,6 +7,7 @@
 #include "art/palette.h"
 #include "art/pictures.h"
 #include "art/shapes.h"
+#include "content/timeline.h"
 
 namespace gt::art {
 
@@ -323,6 +324,39 @@ void drawFixedLock(Painter& p) {
     circlePath(p, 0, 0, 24);
     p.fill(kBlack.withAlpha(0.25));
     icon(p, Icon::Lock, 0, 1, 34, kCream);
+}
+
+void drawJamMark(Painter& p, int frame) {
+    // It pops up with a little overshoot, then stays: a red burst with a bolt across it, the
+    // sign of teeth that lock, which reads by its shape as well as its colour.
+    const double t = std::clamp((frame - timeline::kJamAppears) / 8.0, 0.0, 1.0);
+    const double grow = t < 1 ? 1.25 * std::sin(t * std::numbers::pi * 0.62) : 1.0;
+    p.save();
+    p.scale(grow, grow);
+    p.newPath();
+    constexpr int kSpikes = 10;
+    for (int k = 0; k < 2 * kSpikes; ++k) {
+        const double a = k * std::numbers::pi / kSpikes - std::numbers::pi / 2;
+        const double r = k % 2 == 0 ? 30 : 21;
+        if (k == 0) {
+            p.moveTo(r * std::cos(a), r * std::sin(a));
+        } else {
+            p.lineTo(r * std::cos(a), r * std::sin(a));
+        }
+    }
+    p.closePath();
+    p.fill(kRed);
+    p.stroke(kRedDark, 3);
+    p.newPath();
+    p.moveTo(4, -17);
+    p.lineTo(-7, 2);
+    p.lineTo(2, 2);
+    p.lineTo(-4, 17);
+    p.lineTo(8, -3);
+    p.lineTo(-1, -3);
+    p.closePath();
+    p.fill(kCream);
+    p.restore();
 }
 
 namespace {

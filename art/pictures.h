@@ -14,6 +14,8 @@ void drawGearShadow(Painter& p, int size);
 void drawGear(Painter& p, int finish);
 void drawGearLight(Painter& p, int finish);
 void drawFixedLock(Painter& p);
+// The mark where a jammed loop closes, as it pops up over the frames of its clip.
+void drawJamMark(Painter& p, int frame);
 // The output gear's arrow, the way it must turn; with `wrongWay`, the lost level's arrows
 // around it, the way it turns instead.
 inline constexpr int kWrongWay = 100;

@@ -38,6 +38,12 @@ inline constexpr int kOutputFrames = 2;
 inline constexpr int kOutputPlain = 1;
 inline constexpr int kOutputWrongWay = 2;  // on a loss: arrows show the way it turns
 
+// --- jam_mc: the mark where a jammed loop closes -------------------------------------------
+inline constexpr int kJamFrames = 30;
+inline constexpr int kJamHidden = 1;
+inline constexpr int kJamAppears = 2;       // 2 to 30 it pops up, then it stays while jammed
+inline constexpr int kJamShakeFrames = 24;  // the two gears at the contact shake this long
+
 // --- boom_mc, the fades and the sound effects ---------------------------------------------
 inline constexpr int kBoomBurst = 2;
 inline constexpr int kFadeFrames = 6;  // 1 rests out of sight, 2 to 6 fade

@@ -46,6 +46,7 @@ Clips resolveClips(const Stage& stage) {
     c.block_mc = at("block_mc");
     c.focus_mc = at("focus_mc");
     c.saveNotice_txt = at("saveNotice_txt");
+    c.jam_mc = at("jam_mc");
 
     c.clickSound_mc = at("clickSound_mc");
     c.cogSound_mc = at("cogSound_mc");

@@ -21,6 +21,7 @@ struct Clips {
     ClipId female_mc = kNoClip, femaleEmotion_mc = kNoClip, boom_mc = kNoClip;
     ClipId animation_mc = kNoClip, block_mc = kNoClip;
     ClipId saveNotice_txt = kNoClip;  // the progress cannot be saved
+    ClipId jam_mc = kNoClip;          // where a jammed loop closes
     ClipId focus_mc = kNoClip;        // the keyboard's focus ring and board cursor
 
     // Effects: each sounds when played from its frame 2.

@@ -232,6 +232,13 @@ class GameRoot {
     bool advertsReady_ = false;
     bool analyticsReady_ = false;
     bool lifecycle_ = false;
+    // The jam made visible (jam.cpp): the mark where the loop closes and the gears' shake.
+    WalkResult walkAndShowJam();
+    void hideJam();
+    void shakeJam();
+    std::array<int, 2> jamCells_{};
+    int jamShake_ = 0;  // ticks of shaking left
+
     bool saveNoticeShown_ = false;  // the player was told this run that saving fails
     static constexpr double kSaveNoticeMs = 6000;
 };

@@ -32,6 +32,7 @@ void GameRoot::update() {
         if (g.rotate == 0) continue;
         stage.setRotation(clips.firstGear[p], (g.rotate > 0 ? theta : -theta) + g.shift);
     }
+    shakeJam();
 
     if (level.greenSmall_mcrotate == 0) return;
     stage.setRotation(clips.greenSmall_mc,

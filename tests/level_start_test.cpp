@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/layout/board_geometry.h"
 #include "content/level_tables.h"
 #include "core/levels/solver.h"
 #include "game/game_root.h"
@@ -112,6 +113,47 @@ TEST_F(Levels, ChoosingTheFirstOrLastLevelAlwaysPlaysItsStory) {
     g.level.restart = true;
     g.callLevel(1);
     EXPECT_EQ(frame(g.clips.story_mc), 2);
+}
+
+TEST_F(Levels, AJammedBoardShowsWhereItsLoopClosesAndShakesTheGearsThere) {
+    openAll();
+    g.callLevel(8);  // starts jammed: the loop closes across cells 4 and 7
+    ASSERT_TRUE(g.board.jammed);
+    const ClipId mark = g.clips.jam_mc;
+    EXPECT_TRUE(g.stage.shown(mark));
+    EXPECT_DOUBLE_EQ(g.stage.x(mark), (geometry::cellX(4) + geometry::cellX(7)) / 2);
+    EXPECT_DOUBLE_EQ(g.stage.y(mark), (geometry::cellY(4) + geometry::cellY(7)) / 2);
+
+    // The gear at the contact trembles around where it stands, then stands still.
+    const ClipId gear = g.clips.firstGear[g.board.contentCell[7]];
+    std::vector<double> angles;
+    for (int f = 0; f < 40; ++f) {
+        player.frames(1);
+        angles.push_back(g.stage.rotation(gear));
+    }
+    EXPECT_NE(angles[2], angles[3]) << "it shakes";
+    EXPECT_EQ(angles[30], angles[39]) << "and then stands still, as a jammed train does";
+    EXPECT_TRUE(g.stage.shown(mark)) << "the mark stays while the train is jammed";
+
+    // A release on the same board finds the same jam; taking a gear out of the loop frees the
+    // train, and the mark goes.
+    g.stage.pointerDown(10, 10);
+    g.stage.pointerUp(10, 10);
+    EXPECT_TRUE(g.board.jammed);
+    EXPECT_TRUE(g.stage.shown(mark));
+    player.drop(g.contentCell(4), 6);
+    ASSERT_EQ(g.contentCell(4), "");
+    EXPECT_FALSE(g.board.jammed);
+    EXPECT_FALSE(g.stage.shown(mark));
+}
+
+TEST_F(Levels, ABoardThatTurnsShowsNoJamMark) {
+    openAll();
+    for (int level : {1, 2, 5}) {
+        g.callLevel(level);
+        ASSERT_FALSE(g.board.jammed) << level;
+        EXPECT_FALSE(g.stage.shown(g.clips.jam_mc)) << level;
+    }
 }
 
 class Hints : public Levels {

@@ -73,6 +73,10 @@ std::vector<ClipLayout> build() {
         b.decoration(name, "", kHiddenX, 0, centred(kTile, kTile));
     }
 
+    // Where a jammed loop closes: over the tiles, under everything else; takes no press.
+    b.decoration("jam_mc", "", 0, 0, centred(64, 64), timeline::kJamFrames).blank = {
+        {timeline::kJamHidden, timeline::kJamHidden}};
+
     addHud(b);
     addOverlays(b);
     // Lies in front of the board during an outcome sequence and takes its presses.
