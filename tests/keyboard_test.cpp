@@ -31,7 +31,7 @@ namespace {
 using desktop::Command;
 using desktop::InputTranslator;
 
-constexpr desktop::Size kWindow{640, 1136};
+constexpr Size kWindow{640, 1136};
 
 SDL_Event keyDown(SDL_Scancode code, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
     SDL_Event e{};

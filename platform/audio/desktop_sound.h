@@ -4,12 +4,12 @@
 
 #include <utility>
 
-#include "services/progress_store.h"
 #include "platform/audio/mixer_sound.h"
 #include "platform/audio/sdl_mixer.h"
+#include "services/progress_store.h"
 #include "services/services.h"
 
-namespace gt::audio {
+namespace gt::desktop {
 
 class DesktopSound {
   public:
@@ -47,4 +47,4 @@ class DesktopSound {
     bool deviceAsked_ = false;
 };
 
-}  // namespace gt::audio
+}  // namespace gt::desktop

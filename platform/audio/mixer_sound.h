@@ -18,11 +18,11 @@
 #include <thread>
 
 #include "art/sound/sound.h"
-#include "services/progress_store.h"
 #include "platform/audio/mixer.h"
+#include "services/progress_store.h"
 #include "services/services.h"
 
-namespace gt::audio {
+namespace gt::desktop {
 
 inline constexpr std::string_view kTuneName = "MainSound";
 inline constexpr std::array<std::string_view, 6> kEffectNames = {
@@ -102,4 +102,4 @@ class MixerSound final : public Sound {
     std::set<std::string, std::less<>> reported_;
 };
 
-}  // namespace gt::audio
+}  // namespace gt::desktop

@@ -10,10 +10,10 @@
 #include <mutex>
 #include <vector>
 
-#include "services/progress_store.h"
 #include "platform/audio/mixer.h"
+#include "services/progress_store.h"
 
-namespace gt::audio {
+namespace gt::desktop {
 
 struct SdlMixerSettings {
     int frequency = 44100;
@@ -85,4 +85,4 @@ class SdlMixer final : public Mixer {
     std::int64_t loopAt_ = 0;
 };
 
-}  // namespace gt::audio
+}  // namespace gt::desktop

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace gt::desktop {
+namespace gt {
 
 double FrameClock::step(std::int64_t nowUs) {
     if (!started_) {
@@ -15,4 +15,4 @@ double FrameClock::step(std::int64_t nowUs) {
     return std::min(static_cast<double>(passed) / 1000.0, kMaxStepMs);
 }
 
-}  // namespace gt::desktop
+}  // namespace gt

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace gt::desktop {
+namespace gt {
 
 class FrameClock {
   public:
@@ -20,4 +20,4 @@ class FrameClock {
     std::int64_t last_ = 0;
 };
 
-}  // namespace gt::desktop
+}  // namespace gt

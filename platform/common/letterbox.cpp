@@ -4,7 +4,7 @@
 
 #include "content/layout/board_geometry.h"
 
-namespace gt::desktop {
+namespace gt {
 
 Letterbox fitStage(Size window) {
     using geometry::kStageHeight;
@@ -35,4 +35,4 @@ Point fromNormalised(Size window, double nx, double ny) {
     return {nx * window.width, ny * window.height};
 }
 
-}  // namespace gt::desktop
+}  // namespace gt

@@ -4,7 +4,7 @@
 
 #include "core/runtime/geometry.h"
 
-namespace gt::desktop {
+namespace gt {
 
 struct Size {
     int width = 0, height = 0;
@@ -31,4 +31,4 @@ Letterbox fitStage(Size window);
 // in window units.
 Point fromNormalised(Size window, double nx, double ny);
 
-}  // namespace gt::desktop
+}  // namespace gt

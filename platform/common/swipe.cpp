@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace gt::desktop {
+namespace gt {
 
 void SwipeDetector::press(Point stage, std::uint32_t ms) {
     down_ = true;
@@ -21,4 +21,4 @@ int SwipeDetector::release(Point stage, std::uint32_t ms) {
     return dx < 0 ? -1 : 1;
 }
 
-}  // namespace gt::desktop
+}  // namespace gt

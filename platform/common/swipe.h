@@ -7,7 +7,7 @@
 
 #include "core/runtime/geometry.h"
 
-namespace gt::desktop {
+namespace gt {
 
 class SwipeDetector {
   public:
@@ -28,4 +28,4 @@ class SwipeDetector {
     std::uint32_t at_ = 0;
 };
 
-}  // namespace gt::desktop
+}  // namespace gt

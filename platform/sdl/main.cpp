@@ -92,7 +92,7 @@ int play(const gt::desktop::Options& o) {
     // real time it would only rattle its sounds.
     const bool autoplay = o.mode == gt::desktop::Options::Mode::Autoplay;
     std::optional<gt::CurlUrlMonitor> monitor;
-    std::optional<gt::audio::DesktopSound> audio;
+    std::optional<gt::desktop::DesktopSound> audio;
     gt::HouseAdverts houseAds;
     if (!autoplay) {
         monitor.emplace(logLine);
@@ -100,7 +100,7 @@ int play(const gt::desktop::Options& o) {
         services.monitor = &*monitor;
     }
     if (!(autoplay && (o.headless || o.fast))) {
-        audio.emplace(logLine, gt::audio::DesktopSound::DeviceLater{});
+        audio.emplace(logLine, gt::desktop::DesktopSound::DeviceLater{});
         services.sound = &audio->sound();
     }
     if (o.houseAds && !(autoplay && o.headless)) services.adverts = &houseAds;

@@ -57,8 +57,8 @@ struct Page {
     std::unique_ptr<gt::GameRoot> game;
     gt::web::StageCanvas canvas;
     PointerInput input;
-    gt::desktop::FrameClock clock;
-    gt::desktop::Size pixels;
+    gt::FrameClock clock;
+    gt::Size pixels;
     double ratio = 1;
     bool hidden = false;
     bool advertsShowed = false;
@@ -198,7 +198,7 @@ EM_BOOL onFrame(double now, void*) {
     const bool whole = resized || ads || std::exchange(page->advertsShowed, ads);
     page->canvas.render(g.stage, page->pixels, whole);
     if (ads) {
-        const gt::desktop::Letterbox& b = page->canvas.box();
+        const gt::Letterbox& b = page->canvas.box();
         gt::web::CanvasPainter painter(gt::web::kPageCanvas,
                                        {b.scale, 0, 0, b.scale, b.left, b.top});
         page->houseAds.draw(painter);
@@ -217,7 +217,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* gt_probe(const char* path) {
     const gt::ClipId id = stage.find(path);
     if (id == gt::kNoClip) return "null";
     const gt::Rect r = stage.bounds(id);
-    const gt::desktop::Letterbox& b = page->canvas.box();
+    const gt::Letterbox& b = page->canvas.box();
     const double k = b.scale / page->ratio;
     out = "{\"shown\":" + std::string(stage.shown(id) ? "true" : "false") +
           ",\"x\":" + std::to_string((b.left + r.left * b.scale) / page->ratio) +

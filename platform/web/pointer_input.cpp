@@ -2,8 +2,8 @@
 
 namespace gt::web {
 
-void PointerInput::setView(desktop::Size pixels, double ratio) {
-    box_ = desktop::fitStage(pixels);
+void PointerInput::setView(Size pixels, double ratio) {
+    box_ = fitStage(pixels);
     ratio_ = ratio > 0 ? ratio : 1;
 }
 

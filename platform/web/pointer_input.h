@@ -28,7 +28,7 @@ class PointerInput {
     enum class Source { Mouse, Finger };
 
     // The canvas's size in device pixels and the device pixels per CSS pixel.
-    void setView(desktop::Size pixels, double ratio);
+    void setView(Size pixels, double ratio);
 
     // One pointer at a time: a second finger, or the mouse while a finger is down, is ignored
     // until the first lets go. `id` tells fingers apart; `ms` is the event's time.
@@ -47,9 +47,9 @@ class PointerInput {
     Point toStage(double cssX, double cssY) const;
     bool holds(Source source, long id) const;
 
-    desktop::Letterbox box_;
+    Letterbox box_;
     double ratio_ = 1;
-    desktop::SwipeDetector swipe_;
+    SwipeDetector swipe_;
     Holder holder_ = Holder::None;
     long finger_ = 0;
     Point last_{};

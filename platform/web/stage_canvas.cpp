@@ -158,8 +158,8 @@ void StageCanvas::dropImages() {
     changing_.clear();
 }
 
-void StageCanvas::render(const Stage& stage, desktop::Size pixels, bool whole) {
-    const desktop::Letterbox box = desktop::fitStage(pixels);
+void StageCanvas::render(const Stage& stage, Size pixels, bool whole) {
+    const Letterbox box = fitStage(pixels);
     if (box.scale <= 0) return;
     // The stage's corner on whole pixels, so upright images land on whole pixels too.
     const double left = std::round(box.left), top = std::round(box.top);

@@ -38,9 +38,9 @@ class StageCanvas {
 
     // Brings the page's canvas of `pixels` device pixels up to date with the stage, letterboxed;
     // `whole` paints all of it again (after a resize, or with adverts over the stage).
-    void render(const Stage& stage, desktop::Size pixels, bool whole);
+    void render(const Stage& stage, Size pixels, bool whole);
     // The stage's place on the canvas in the last frame, for drawing over it.
-    const desktop::Letterbox& box() const { return box_; }
+    const Letterbox& box() const { return box_; }
 
     // What the last frame painted again: all of the stage, or these boxes (none when still).
     bool changedAll() const { return changedAll_; }
@@ -100,8 +100,8 @@ class StageCanvas {
     std::unordered_map<Key, Image, KeyHash> cache_;
     std::unordered_map<std::uint64_t, Changing> changing_;
     double scale_ = 0;
-    desktop::Letterbox box_;
-    desktop::Size pixels_;
+    Letterbox box_;
+    Size pixels_;
     Rect stageArea_;   // where the stage lies on the canvas, exactly
     PixelBox target_;  // the whole pixels it covers
     std::vector<Paint> paints_;
