@@ -5,6 +5,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "core/levels/outside_results_json.h"
+
 namespace gt {
 namespace {
 
@@ -103,7 +105,7 @@ void decodeHints(const json& object, Progress& out, std::vector<std::string>& re
 std::string encodeProgress(const Progress& progress) {
     const json stats = progress.stats;
     return "{\n  \"stats\": " + stats.dump() + ",\n  \"hints\": " + std::to_string(progress.hints) +
-           "\n}\n";
+           encodeOutsideResults(progress) + "\n}\n";
 }
 
 DecodedProgress decodeProgress(std::string_view text) {
@@ -113,6 +115,7 @@ DecodedProgress decodeProgress(std::string_view text) {
     Progress p{};
     decodeStats(root, p, result.repairs);
     decodeHints(root, p, result.repairs);
+    decodeOutsideResults(root, p, result.repairs);
     result.progress = p;
     return result;
 }
