@@ -314,7 +314,13 @@ void drawText(Painter& p, const ClipView& c) {
     std::string text(c.text);
     Color colour = kInk;
     if (c.parent == "score_mc") {
-        text = (c.name == "level_txt" ? "Level " : "Moves: ") + text;
+        // A level from outside the 54 comes with its own name: "Daily 14 Mar".
+        const bool number = !text.empty() && text.find_first_not_of("0123456789") == text.npos;
+        if (c.name != "level_txt") {
+            text = "Moves: " + text;
+        } else if (number) {
+            text = "Level " + text;
+        }
     } else if (c.name == "hearts_txt") {
         // The heart and the number as one group, centred under the title whatever the total.
         const double h = b.height * 0.6, heartWidth = h / 0.8, gap = 10;

@@ -14,6 +14,7 @@
 #include "core/rules/budget.h"
 #include "core/runtime/stage.h"
 #include "game/clips.h"
+#include "game/outside_level.h"
 #include "services/memory_store.h"
 #include "services/progress_store.h"
 #include "services/services.h"
@@ -136,6 +137,14 @@ class GameRoot {
     void resetProgress();
     void hintsClicked();
 
+    // --- levels from outside the 54 (outside_play.cpp) --------------------------------------
+    OutsideLevel outside;  // what level kOutsideLevelNumber plays
+    bool playingOutside() const { return level.levelNumber == kOutsideLevelNumber; }
+    void playOutside(OutsideLevel l);  // from the main menu, the editor or the command line
+    void recordOutsideResult();
+    // What the command line opens once the game has started: the level, or the editor.
+    void playAtStart(OutsideLevel l);
+
     // --- screens ----------------------------------------------------------------------------
     void startUp();
     void show(ClipId screen);      // x 0, y timeline::kAlignY, to the front
@@ -226,6 +235,7 @@ class GameRoot {
     void levelSelectSteps();
     void mainMenuSteps();
 
+    std::function<void()> atStart_;  // what startUp opens last, for the command line
     Services services_;
     MemoryStore ownStore_;
     ProgressStore* store_;

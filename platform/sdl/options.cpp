@@ -102,6 +102,16 @@ ParsedOptions parseOptions(std::span<const std::string_view> args) {
                 return fail("--set " + escapeForLog(key) + ": " + why);
             }
             o.settingOverrides.emplace_back(key, setting);
+        } else if (a == "--play" || a == "--level") {
+            const auto v = value();
+            if (!v || v->empty()) {
+                return fail(std::string(a) + (a == "--play"
+                                                  ? " needs a share code, as in --play CCTHVNG"
+                                                  : " needs a level file"));
+            }
+            (a == "--play" ? o.playCode : o.levelFile) = *v;
+        } else if (a == "--editor") {
+            o.editor = true;
         } else if (a == "--levels") {
             const auto v = value();
             if (!v) return fail("--levels needs a range, as in --levels 1-12");
@@ -143,6 +153,13 @@ ParsedOptions parseOptions(std::span<const std::string_view> args) {
     if (autoplay && o.headless && (sized || o.fullscreen)) {
         return fail("--size and --fullscreen need a window; --headless has none");
     }
+    const int openings = !o.playCode.empty() + !o.levelFile.empty() + o.editor;
+    if (openings > 1) return fail("--play, --level and --editor exclude each other");
+    if (openings > 0 && (autoplay || !o.screenshot.empty())) {
+        return fail(
+            "--play, --level and --editor open a window to play in; not with --autoplay "
+            "or --screenshot");
+    }
     if (autoplay) o.mode = Options::Mode::Autoplay;
     if (!o.screenshot.empty()) o.mode = Options::Mode::Screenshot;
     return out;
@@ -160,6 +177,9 @@ std::string helpText() {
            "Play (the default):\n"
            "  --size WxH          the window's size (default 640x1136); it can be resized\n"
            "  --fullscreen        start full screen; F11 switches\n"
+           "  --play CODE         play the level of a share code, proven first\n"
+           "  --level FILE        play the level of a level file, proven first\n"
+           "  --editor            start in the level editor\n"
            "\n"
            "The game playing itself:\n"
            "  --autoplay          win each level with a shortest line, through the real input\n"
