@@ -144,6 +144,7 @@ std::optional<LookRule> ruleFor(std::string_view n, std::string_view parent) {
             return rule(Family::SpinningButton, static_cast<int>(Icon::LetterF));
         }
     }
+    if (parent == "mainMenu_mc" && n == "daily_btn") return rule(Family::DailyButton);
     if (parent == "go_mc" && n == "back_btn") {
         return rule(Family::RoundButton, static_cast<int>(Icon::Left));
     }
@@ -286,6 +287,9 @@ Look lookOf(const LookRule& r, const ClipView& c) {
             if (c.text.empty()) return l;
             l.key = textKey(r.key, c.text);
             return l.add(Picture::Text, 0, grown(c.box, 8)), l;
+        case Family::DailyButton:
+            l.key = textKey(r.key, c.text);
+            return l.add(Picture::DailyButton, 0, grown(c.box, 8)), l;
     }
     return l;
 }
@@ -384,6 +388,8 @@ void drawLayer(Painter& p, const Layer& layer, const ClipView& c) {
             return drawFade(p, c, v == 1);
         case Picture::Text:
             return drawText(p, c);
+        case Picture::DailyButton:
+            return drawDailyButton(p, c);
     }
 }
 

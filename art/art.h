@@ -67,6 +67,7 @@ enum class Picture : std::uint8_t {
     Tutorial,
     Fade,
     Text,
+    DailyButton,
 };
 
 struct Layer {
@@ -136,6 +137,7 @@ enum class Family : std::uint8_t {
     Tutorial,  // a: the level it teaches
     Fade,      // a: 1 for the white fade
     Text,
+    DailyButton,
 };
 
 struct LookRule {

@@ -58,6 +58,10 @@ void drawFade(Painter& p, const ClipView& clip, bool white);
 // What a panel, a fade or a page of the story lays over the whole stage.
 Color veilOf(Picture picture, int variant, const ClipView& clip);
 
+// outside.cpp: what leads to levels from outside the 54.
+// The main menu's daily button; its text is the date, the streak and today's hearts, a line each.
+void drawDailyButton(Painter& p, const ClipView& clip);
+
 // scene.cpp: the output machinery and the character.
 void drawOutputMachine(Painter& p);
 void drawRope(Painter& p, const ClipView& clip);

@@ -97,7 +97,8 @@ Clips resolveClips(const Stage& stage) {
         c.go.level[level] = at("go_mc/levels_mc/level" + std::to_string(level) + "_mc");
     }
     c.mainMenu = {at("mainMenu_mc"), at("mainMenu_mc/play_btn"), at("mainMenu_mc/options_btn"),
-                  at("mainMenu_mc/twitter_btn"), at("mainMenu_mc/facebook_btn")};
+                  at("mainMenu_mc/twitter_btn"), at("mainMenu_mc/facebook_btn"),
+                  at("mainMenu_mc/daily_btn")};
     c.options = {at("options_mc"),
                  at("options_mc/music_mc"),
                  at("options_mc/sound_mc"),

@@ -58,6 +58,7 @@ struct Clips {
     struct {
         ClipId clip = kNoClip, play_btn = kNoClip, options_btn = kNoClip;
         ClipId twitter_btn = kNoClip, facebook_btn = kNoClip;
+        ClipId daily_btn = kNoClip;
     } mainMenu;
     struct {
         ClipId clip = kNoClip, music_mc = kNoClip, sound_mc = kNoClip, resetGame_btn = kNoClip;

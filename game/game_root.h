@@ -13,6 +13,7 @@
 #include "core/board/walk.h"
 #include "core/rules/budget.h"
 #include "core/runtime/stage.h"
+#include "game/background.h"
 #include "game/clips.h"
 #include "game/outside_level.h"
 #include "services/memory_store.h"
@@ -145,6 +146,13 @@ class GameRoot {
     // What the command line opens once the game has started: the level, or the editor.
     void playAtStart(OutsideLevel l);
 
+    // --- the daily puzzle (daily.cpp) -----------------------------------------------------------
+    CalendarDate today() const;
+    void showDaily();  // the main menu's button: the date, the streak, today's hearts
+    void dailyClicked();
+    // The day's puzzle, made on a worker once the main menu first shows the day.
+    const DailyPuzzle& puzzleOfTheDay();
+
     // --- screens ----------------------------------------------------------------------------
     void startUp();
     void show(ClipId screen);      // x 0, y timeline::kAlignY, to the front
@@ -236,12 +244,15 @@ class GameRoot {
     void mainMenuSteps();
 
     std::function<void()> atStart_;  // what startUp opens last, for the command line
+    CalendarDate dailyDate_{0, 0, 0};  // the day the daily button shows; none yet
+    std::optional<DailyPuzzle> dailyPuzzle_;
     Services services_;
     MemoryStore ownStore_;
     ProgressStore* store_;
     bool advertsReady_ = false;
     bool analyticsReady_ = false;
     bool lifecycle_ = false;
+    Background<DailyPuzzle> dailyWork_;  // last: its worker ends before the rest goes
 };
 
 }  // namespace gt

@@ -25,6 +25,8 @@ void GameRoot::startUp() {
     audio.musicMute = false;
     level.eps = 2;
     show(clips.mainMenu.clip);
+    showDaily();
+    onClick(clips.mainMenu.daily_btn, "dailyClicked", &GameRoot::dailyClicked);
     stage.listen(Event::Tick, stage.root(), "timerHandler",
                  [this](const InputEvent&) { timerHandler(); });
     if (services_.device) services_.device->setRenderQuality("medium");

@@ -85,6 +85,8 @@ void addScreens(LayoutBuilder& b) {
     b.add("options_btn", "mainMenu_mc", 150, 820, button(170, 170));
     b.add("twitter_btn", "mainMenu_mc", 450, 830, button(120, 120));
     b.add("facebook_btn", "mainMenu_mc", 560, 930, button(100, 100));
+    // Below the four spinning buttons, clear of them: the day's puzzle, its date and streak.
+    b.add("daily_btn", "mainMenu_mc", 290, 990, button(300, 96));
 
     b.add("options_mc", "", timeline::kParkedX, timeline::kAlignY, kScreenBox);
     b.add("music_mc", "options_mc", 320, 330, button(320, 110), 2);

@@ -12,6 +12,7 @@
 #include "content/layout/screen_layout.h"
 #include "content/level_tables.h"
 #include "content/timeline.h"
+#include "core/levels/share_code.h"
 #include "core/levels/solver.h"
 #include "game/gestures.h"
 #include "services/memory_store.h"
@@ -19,9 +20,12 @@
 namespace gt::desktop {
 namespace {
 
-constexpr std::array<std::string_view, 15> kNames = {
-    "main",     "levels",    "level:N", "drag",    "menu",  "win",     "loss",   "score",
-    "movesout", "minhearts", "nohints", "options", "reset", "story:F", "offline"};
+constexpr std::array<std::string_view, 18> kNames = {
+    "main",      "levels",  "level:N", "drag",  "menu",    "win",     "loss",  "score",  "movesout",
+    "minhearts", "nohints", "options", "reset", "story:F", "offline", "daily", "streak", "shared"};
+
+// The day every picture is taken on, so that the daily puzzle's pictures stay the same.
+constexpr CalendarDate kSceneDay{2025, 3, 14};
 
 // The level the in-level scenes use: no story, no tutorial, and short lines of every kind.
 constexpr int kSceneLevel = 5;
@@ -188,6 +192,7 @@ struct Scene::World {
         Services s;
         s.store = &store;
         s.monitor = &monitor;
+        s.today = [] { return kSceneDay; };
         game.emplace(s);
     }
 };
@@ -308,6 +313,27 @@ bool Scene::setUp(std::string_view name, std::string& error) {
                 d.waitForScore();
             }
             d.storyAt(*frame);
+        } else if (name == "daily") {
+            // The day's puzzle, on a day after two won in a row.
+            Progress p = wonBefore(8);
+            p.daily = {{"2025-03-12", 3}, {"2025-03-13", 2}};
+            Driver d = fresh(p);
+            d.start();
+            d.click(d.g.clips.mainMenu.daily_btn, "the daily button");
+            d.settle();
+        } else if (name == "streak") {
+            // Back on the main menu after today's puzzle, the third day won in a row.
+            Progress p = wonBefore(8);
+            p.daily = {{"2025-03-12", 3}, {"2025-03-13", 2}, {"2025-03-14", 3}};
+            fresh(p).start();
+        } else if (name == "shared") {
+            // The README's code, opened as --play opens it.
+            const OpenedCode opened = openShareCode("CCTHVNG");
+            if (!opened.ok()) throw Missing("the code CCTHVNG: " + opened.message());
+            Driver d = fresh(wonBefore(8));
+            d.g.playAtStart(sharedLevel(*opened.proof));
+            d.start();
+            d.settle();
         } else if (name == "offline") {
             Driver d = fresh(std::nullopt);
             d.start();
