@@ -68,6 +68,15 @@ enum class Picture : std::uint8_t {
     Fade,
     Text,
     DailyButton,
+    EditorScreen,
+    EditorSlot,
+    EditorOutput,
+    EditorDrive,
+    EditorTray,
+    EditorHeld,
+    EditorVerdict,
+    EditorButton,
+    EditorEntry,
 };
 
 struct Layer {
@@ -138,6 +147,8 @@ enum class Family : std::uint8_t {
     Fade,      // a: 1 for the white fade
     Text,
     DailyButton,
+    EditorScreen,
+    EditorPart,  // a: the part's Picture
 };
 
 struct LookRule {

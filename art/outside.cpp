@@ -1,15 +1,22 @@
-// The pictures of the ways to levels beyond the 54: the daily puzzle's button.
+// The pictures of the ways to levels beyond the 54: the daily puzzle's button and the level
+// editor.
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "art/gear_shape.h"
 #include "art/palette.h"
 #include "art/pictures.h"
 #include "art/shapes.h"
+#include "content/layout/board_geometry.h"
+#include "content/layout/editor_layout.h"
+#include "core/levels/shared_level.h"
 
 namespace gt::art::detail {
 
 using namespace palette;
+// The art's own Look is a clip's layers; this is what a player tells pieces apart by.
+using PieceLook = gt::Look;
 
 namespace {
 
@@ -107,6 +114,223 @@ void drawDailyButton(Painter& p, const ClipView& c) {
     label(p, run, runX, rowY, fittedSize(p, run, h * 0.2, w / 2 - 26 - runX, false), kInkSoft,
           false, TextAlign::Left);
     p.restore();
+}
+
+namespace {
+
+// A gear as it stands on a tile: its shadow, itself, and the light or lock over it.
+void gearAt(Painter& p, double x, double y, int size, int finish) {
+    p.save();
+    p.translate(x, y);
+    drawGearShadow(p, size);
+    drawGear(p, finish);
+    if (finish == kRedFinish) {
+        drawFixedLock(p);
+    } else {
+        drawGearLight(p, finish);
+    }
+    p.restore();
+}
+
+// A tile of the look with its gears at rest, as the board shows it, `scale` of its size there.
+void lookTile(Painter& p, PieceLook look, double scale) {
+    if (look == PieceLook::Empty) return;
+    p.save();
+    p.scale(scale, scale);
+    if (look == PieceLook::Yellow || look == PieceLook::Red) {
+        drawTile(p, look == PieceLook::Red ? kFixedTile : BIG);
+        gearAt(p, 0, 0, kBig, look == PieceLook::Red ? kRedFinish : kBrassFinish);
+    } else {
+        const int kind = static_cast<int>(look);  // DL..RL share their numbers with the kinds
+        drawTile(p, kind);
+        for (Edge e : {Edge::Up, Edge::Down, Edge::Left, Edge::Right}) {
+            if (gearOn(kind, e) == Gear::None) continue;
+            const Point at = geometry::smallGearSpot(e);
+            gearAt(p, at.x, at.y, kSmall, kBlueFinish);
+        }
+    }
+    p.restore();
+}
+
+PieceLook lookOfFrame(int frame) {
+    return frame >= 2 && frame <= kLooks ? static_cast<PieceLook>(frame - 1) : PieceLook::Empty;
+}
+
+std::string_view trayLabel(PieceLook look) {
+    switch (look) {
+        case PieceLook::Yellow:
+            return "BIG";
+        case PieceLook::Red:
+            return "FIXED";
+        default:
+            break;
+    }
+    static constexpr std::string_view kLabels[] = {"", "DL", "DR", "UL", "UR", "UD", "RL"};
+    return kLabels[static_cast<int>(look)];
+}
+
+}  // namespace
+
+void drawEditorScreen(Painter& p, const ClipView& c) {
+    using geometry::kStageWidth;
+    const double top = c.box.top;
+    drawWall(p, top);
+    // The game's board, made smaller to leave room for the tray: its cells fall on the slots.
+    p.save();
+    const double k = editor::kSlotScale;
+    p.translate(editor::slotX(1) - k * geometry::cellX(1),
+                editor::slotY(1) - k * geometry::cellY(1));
+    p.scale(k, k);
+    drawBoardFrame(p);
+    p.restore();
+    // The tray: a shelf of walnut under every piece the game has.
+    const double tx = 40, ty = 700, tw = kStageWidth - 80, th = 262;
+    softShadow(p, tx + 4, ty + 8, tw - 8, th, 22, 12, 0.45);
+    bevelPlate(p, tx, ty, tw, th, 22, kFrame, kFrameLight, kFrameDark);
+    p.newPath();
+    roundedRectPath(p, tx + 8, ty + 8, tw - 16, th - 16, 16);
+    p.fill(Paint::linear(0, ty, 0, ty + th, {{0, mix(kFrameDark, kBlack, 0.35)}, {1, kFrameDark}}));
+    p.stroke(kBrassDark, 2);
+    vignette(p, top);
+    const std::string_view title = "Level editor";
+    label(p, title, kStageWidth / 2, 28, fittedSize(p, title, 48, kStageWidth - 120, true), kCream);
+}
+
+void drawEditorSlot(Painter& p, int frame) {
+    const double k = editor::kSlotScale;
+    p.save();
+    p.scale(k, k);
+    drawCell(p, frame == editor::kSlotLit ? 2 : 1);
+    p.restore();
+    lookTile(p, lookOfFrame(frame), k);
+}
+
+void drawEditorOutput(Painter& p) {
+    const double k = editor::kSlotScale;
+    p.save();
+    p.scale(k, k);
+    drawOutputMachine(p);
+    p.translate(geometry::kOutputX - geometry::cellX(3), geometry::kOutputY - geometry::cellY(3));
+    drawGearShadow(p, kSmall);
+    drawGear(p, kGreenFinish);
+    drawOutputBadge(p, false);
+    p.restore();
+}
+
+void drawEditorDrive(Painter& p, int frame) {
+    const double k = editor::kSlotScale;
+    p.save();
+    p.scale(k, k);
+    drawGearShadow(p, kBig);
+    drawGear(p, kCopperFinish);
+    drawGearLight(p, kCopperFinish);
+    drawArrows(p, frame);
+    p.restore();
+    // It is the switch: it says what a tap on it does.
+    label(p, "tap to reverse", 0, editor::kSlot / 2 + 14, 17, kCream.withAlpha(0.8), false);
+}
+
+void drawEditorTray(Painter& p, const ClipView& c) {
+    const PieceLook look = static_cast<PieceLook>(std::clamp(numberOf(c.name.substr(4, 1)), 1, 8));
+    const bool spent = c.frame == 2;
+    const double w = c.box.width;
+    p.save();
+    if (spent) p.setOpacity(0.35);
+    lookTile(p, look, editor::kTrayScale);
+    p.restore();
+    const std::string_view name = trayLabel(look);
+    label(p, name, 0, w / 2 + 2, 15, kBrassLight, true);
+    // How many more the game has: a badge on the corner, as the hints have.
+    const double r = 17, bx = w / 2 - 8, by = -w / 2 + 8;
+    discShadow(p, bx + 1, by + 3, r, 3, 0.5);
+    p.newPath();
+    circlePath(p, bx, by, r);
+    p.fill(spent ? Paint(kIron)
+                 : Paint::linear(bx - r, by - r, bx + r, by + r,
+                                 {{0, kRedLight}, {0.4, kRed}, {1, kRedDark}}));
+    p.stroke(kCream, 2);
+    label(p, c.text, bx, by, 20, kWhite);
+}
+
+void drawEditorHeld(Painter& p, int frame) {
+    // Lifted: a deeper shadow under it than a tile lying on the board has.
+    p.save();
+    p.translate(4, 10);
+    p.setOpacity(0.5);
+    softShadow(p, -editor::kSlot / 2 + 6, -editor::kSlot / 2 + 6, editor::kSlot - 12,
+               editor::kSlot - 12, 14, 10, 0.6);
+    p.restore();
+    lookTile(p, lookOfFrame(frame), editor::kSlotScale * 1.06);
+}
+
+void drawEditorVerdict(Painter& p, const ClipView& c) {
+    const Rect& b = c.box;
+    softShadow(p, b.left + 4, b.top + 8, b.width - 8, b.height, 20, 10, 0.45);
+    p.newPath();
+    roundedRectPath(p, b.left, b.top, b.width, b.height, 20);
+    p.fill(Paint::linear(0, b.top, 0, b.bottom(), {{0, kPanel}, {1, kPanelShade}}));
+    p.stroke(kPanelEdge, 4);
+    const std::vector<std::string_view> lines = linesOf(c.text);
+    const double x = b.left + 22, room = b.width - 44;
+    // What the solver says stands out: green for a level, the heart's red for anything else.
+    const bool level = c.frame == 2;
+    double y = b.top + 36;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        if (i == 0) {
+            p.newPath();
+            circlePath(p, x + 11, y, 11);
+            p.fill(level ? kGreenDark : kHeartDark);
+            label(p, line, x + 32, y, fittedSize(p, line, 30, room - 32, true),
+                  level ? kGreenDark : kHeartDark, true, TextAlign::Left);
+            y += 40;
+        } else {
+            const bool code = i == 3;
+            label(p, line, x, y, fittedSize(p, line, code ? 24 : 21, room, code),
+                  code ? kInk : kInkSoft, code, TextAlign::Left);
+            y += 32;
+        }
+    }
+}
+
+void drawEditorButton(Painter& p, const ClipView& c) {
+    p.save();
+    p.translate(c.box.left + c.box.width / 2, c.box.top + c.box.height / 2);
+    // Frame 2: the board is no level yet, and the button waits for one.
+    if (c.frame == 2) p.setOpacity(0.4);
+    pillButton(p, c.box.width, c.box.height, c.name == "try_btn" ? "Try it" : "Share", false);
+    p.restore();
+}
+
+void drawEditorEntry(Painter& p, const ClipView& c) {
+    const double r = std::min(c.box.width, c.box.height) / 2 - 3;
+    discShadow(p, 2, 5, r, 5, 0.5);
+    brassDisc(p, 0, 0, r);
+    // A pencil over a gear: making levels.
+    p.save();
+    p.scale(r / 90, r / 90);
+    p.setOpacity(0.8);
+    drawGear(p, kBrassFinish);
+    p.restore();
+    p.save();
+    p.rotate(-45);
+    const double L = r * 1.25, w = r * 0.34;
+    p.newPath();
+    roundedRectPath(p, -L / 2, -w / 2, L * 0.78, w, 3);
+    p.fill(Paint::linear(0, -w / 2, 0, w / 2, {{0, kRedLight}, {0.5, kRed}, {1, kRedDark}}));
+    p.stroke(kInk, 2);
+    p.newPath();
+    p.moveTo(L * 0.28, -w / 2);
+    p.lineTo(L / 2 + 4, 0);
+    p.lineTo(L * 0.28, w / 2);
+    p.closePath();
+    p.fill(kPanel);
+    p.stroke(kInk, 2);
+    p.newPath();
+    circlePath(p, L / 2 + 1, 0, 2.5);
+    p.fill(kInk);
+    p.restore();
+    label(p, "Editor", 0, r + 15, 17, kInkSoft, true);
 }
 
 }  // namespace gt::art::detail

@@ -45,9 +45,10 @@ std::string_view buttonLabel(const ClipView& c) {
     const std::string_view n = c.name;
     if (n == "continue_btn") return "Continue";
     if (n == "restartLevel_btn") return c.parent == "movesOut_mc" ? "Try again" : "Restart level";
-    if (n == "levelSelect_btn") return "Choose a level";
+    // Frame 2: while a board of the level editor's is tried, the way back leads to the editor.
+    if (n == "levelSelect_btn") return c.frame == 2 ? "Back to the editor" : "Choose a level";
     if (n == "mainMenu_btn") return "Main menu";
-    if (n == "menu_btn") return "Levels";
+    if (n == "menu_btn") return c.frame == 2 ? "Editor" : "Levels";
     if (n == "back_btn") return "Back";
     if (n == "resetGame_btn") return "Reset progress";
     if (n == "yes_btn") return "Yes";

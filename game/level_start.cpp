@@ -50,6 +50,10 @@ void GameRoot::levelStart(int n) {
     level.greenSmall_mcrotate = 0;
     level.levelNumber = n;
     stage.setText(clips.level_txt, fromOutside ? outside.plaque : std::to_string(n));
+    // While the editor's board is tried, the ways to the level select lead back to the editor.
+    const int back = fromOutside && outside.origin == OutsideLevel::Origin::Trial ? 2 : 1;
+    stage.gotoAndStop(clips.subMenu.levelSelect_btn, back);
+    stage.gotoAndStop(clips.score.menu_btn, back);
     level.orient = layout.orient;
     stage.gotoAndStop(clips.arrows_mc, level.orient ? 2 : 1);
     clearGrid();

@@ -21,8 +21,10 @@ void GameRoot::levelSelectClicked() {
     stage.setPosition(clips.subMenu.clip, timeline::kParkedX, timeline::kMenuBelowY);
     stage.setX(clips.score.clip, timeline::kParkedX);
     unregisterUpdate();
-    enterLevelSelect();
     leaveLevelMenu();
+    // A board of the editor's, tried, goes back to the editor.
+    if (tryingEditorBoard()) return openEditor();
+    enterLevelSelect();
     blackFade();
     clickSound();
 }

@@ -85,6 +85,11 @@ int play(const gt::desktop::Options& o, const gt::desktop::Opened& opened) {
     services.log = logLine;
     services.settings =
         gt::desktop::withOverrides(gt::loadSettings(gt::settingsFile(), logLine), o);
+    // The editor's share codes go to the desktop's clipboard (the window has opened SDL's video
+    // by the time a code is made).
+    services.copyText = [](std::string_view text) {
+        SDL_SetClipboardText(std::string(text).c_str());
+    };
     gt::JsonLinesAnalytics analytics(dir, logLine);
     services.analytics = &analytics;
     // A game that plays itself does not look for the network: the overlay of a machine offline
@@ -105,6 +110,7 @@ int play(const gt::desktop::Options& o, const gt::desktop::Opened& opened) {
     if (o.houseAds && !(autoplay && o.headless)) services.adverts = &houseAds;
     gt::GameRoot game(services);
     if (opened.level) game.playAtStart(*opened.level);
+    if (o.editor) game.editAtStart();
 
     std::optional<Autoplay> driver;
     if (o.mode == gt::desktop::Options::Mode::Autoplay) {

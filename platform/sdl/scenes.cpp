@@ -14,15 +14,17 @@
 #include "content/timeline.h"
 #include "core/levels/share_code.h"
 #include "core/levels/solver.h"
+#include "game/editor_verdict.h"
 #include "game/gestures.h"
 #include "services/memory_store.h"
 
 namespace gt::desktop {
 namespace {
 
-constexpr std::array<std::string_view, 18> kNames = {
-    "main",      "levels",  "level:N", "drag",  "menu",    "win",     "loss",  "score",  "movesout",
-    "minhearts", "nohints", "options", "reset", "story:F", "offline", "daily", "streak", "shared"};
+constexpr std::array<std::string_view, 20> kNames = {
+    "main",    "levels",   "level:N",   "drag",    "menu",    "win",        "loss",
+    "score",   "movesout", "minhearts", "nohints", "options", "reset",      "story:F",
+    "offline", "daily",    "streak",    "shared",  "editor",  "editorlevel"};
 
 // The day every picture is taken on, so that the daily puzzle's pictures stay the same.
 constexpr CalendarDate kSceneDay{2025, 3, 14};
@@ -334,6 +336,31 @@ bool Scene::setUp(std::string_view name, std::string& error) {
             d.g.playAtStart(sharedLevel(*opened.proof));
             d.start();
             d.settle();
+        } else if (name == "editor" || name == "editorlevel") {
+            // Into the editor from the options; then level 12 made in it piece by piece from
+            // the tray, and shared.
+            Driver d = fresh(wonBefore(8));
+            d.start();
+            d.click(d.g.clips.mainMenu.options_btn, "the options button");
+            d.settle();
+            d.click(d.g.clips.options.editor_btn, "the editor button");
+            d.settle();
+            if (name == "editorlevel") {
+                const LevelLayout& twelve = levelLayout(12);
+                const EditorBoard board = editorBoardOf(twelve.cell, twelve.orient);
+                if (!board.orient) d.click(d.g.clips.editor.drive_mc, "the drive gear");
+                for (int cell : kPlayableCells) {
+                    const Look look = board.looks[cell];
+                    if (look == Look::Empty) continue;
+                    d.hand.press(d.g.clips.editor.tray[static_cast<std::size_t>(look)]);
+                    d.hand.moveTo(d.hand.centre(d.g.clips.editor.slot[cell]), 6);
+                    d.hand.release();
+                    d.frames(2);
+                }
+                d.g.settleVerdict();
+                d.click(d.g.clips.editor.share_btn, "the share button");
+                d.settle();
+            }
         } else if (name == "offline") {
             Driver d = fresh(std::nullopt);
             d.start();
