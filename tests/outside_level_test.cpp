@@ -102,6 +102,11 @@ TEST_F(OutsideLevelTest, TheBestRatingIsKept) {
         EXPECT_EQ(store.stored->shared.at(kCode), w.kept);
     }
     EXPECT_EQ(g.savegame.stats, atTheFirstGate().stats);
+
+    // A reset of the 54 levels' progress keeps it.
+    g.resetProgress();
+    EXPECT_EQ(g.savegame.stats, firstRunProgress().stats);
+    EXPECT_EQ(g.savegame.shared.at(kCode), 3);
 }
 
 TEST_F(OutsideLevelTest, ARestartSetsTheSameBoardAgain) {
