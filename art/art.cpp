@@ -145,6 +145,21 @@ std::optional<LookRule> ruleFor(std::string_view n, std::string_view parent) {
             return rule(Family::SpinningButton, static_cast<int>(Icon::LetterF));
         }
     }
+    if (parent == "mainMenu_mc" && n == "daily_btn") return rule(Family::DailyButton);
+    if (n == "editor_mc" && top) return rule(Family::EditorScreen);
+    if (parent == "editor_mc") {
+        const auto part = [&](Picture p) { return rule(Family::EditorPart, static_cast<int>(p)); };
+        if (n.starts_with("slot")) return part(Picture::EditorSlot);
+        if (n.starts_with("tray")) return part(Picture::EditorTray);
+        if (n == "held_mc") return part(Picture::EditorHeld);
+        if (n == "output_mc") return part(Picture::EditorOutput);
+        if (n == "drive_mc") return part(Picture::EditorDrive);
+        if (n == "verdict_mc") return part(Picture::EditorVerdict);
+        if (n == "try_btn" || n == "share_btn") return part(Picture::EditorButton);
+    }
+    if (parent == "options_mc" && n == "editor_btn") {
+        return rule(Family::EditorPart, static_cast<int>(Picture::EditorEntry));
+    }
     if (parent == "go_mc" && n == "back_btn") {
         return rule(Family::RoundButton, static_cast<int>(Icon::Left));
     }
@@ -247,7 +262,7 @@ Look lookOf(const LookRule& r, const ClipView& c) {
             return l;
         case Family::LabelButton:
             l.key = r.key;
-            return l.add(Picture::LabelButton, 0, grown(c.box, 8)), l;
+            return l.add(Picture::LabelButton, c.frame, grown(c.box, 8)), l;
         case Family::Toggle:
             l.key = r.key;
             return l.add(Picture::Toggle, c.frame, grown(c.box, 8)), l;
@@ -303,6 +318,19 @@ Look lookOf(const LookRule& r, const ClipView& c) {
             return l.add(Picture::FocusRing, c.frame,
                          around(ring->width / 2 + 18, ring->height / 2 + 18)),
                    l;
+        }
+        case Family::DailyButton:
+            l.key = textKey(r.key, c.text);
+            return l.add(Picture::DailyButton, 0, grown(c.box, 8)), l;
+        case Family::EditorScreen:
+            l.key = r.key;
+            return l.add(Picture::EditorScreen, 0, c.box)
+                       .covering({0, c.box.top, kStageWidth, kStageHeight}),
+                   l;
+        case Family::EditorPart: {
+            const auto picture = static_cast<Picture>(r.a);
+            l.key = textKey(r.key, c.text);
+            return l.add(picture, c.frame, grown(c.box, 22)), l;
         }
     }
     return l;
@@ -408,6 +436,26 @@ void drawLayer(Painter& p, const Layer& layer, const ClipView& c) {
             return drawJamMark(p, v);
         case Picture::FocusRing:
             return drawFocusRing(p, v);
+        case Picture::DailyButton:
+            return drawDailyButton(p, c);
+        case Picture::EditorScreen:
+            return drawEditorScreen(p, c);
+        case Picture::EditorSlot:
+            return drawEditorSlot(p, v);
+        case Picture::EditorOutput:
+            return drawEditorOutput(p);
+        case Picture::EditorDrive:
+            return drawEditorDrive(p, v);
+        case Picture::EditorTray:
+            return drawEditorTray(p, c);
+        case Picture::EditorHeld:
+            return drawEditorHeld(p, v);
+        case Picture::EditorVerdict:
+            return drawEditorVerdict(p, c);
+        case Picture::EditorButton:
+            return drawEditorButton(p, c);
+        case Picture::EditorEntry:
+            return drawEditorEntry(p, c);
     }
 }
 

@@ -70,6 +70,16 @@ enum class Picture : std::uint8_t {
     FocusRing,
     Notice,
     JamMark,
+    DailyButton,
+    EditorScreen,
+    EditorSlot,
+    EditorOutput,
+    EditorDrive,
+    EditorTray,
+    EditorHeld,
+    EditorVerdict,
+    EditorButton,
+    EditorEntry,
 };
 
 struct Layer {
@@ -142,6 +152,9 @@ enum class Family : std::uint8_t {
     Focus,  // the keyboard's focus ring and board cursor
     Notice,
     JamMark,
+    DailyButton,
+    EditorScreen,
+    EditorPart,  // a: the part's Picture
 };
 
 struct LookRule {

@@ -267,7 +267,12 @@ void vignette(Painter& p, double top, const Rect& area) {
 
 void drawBackdrop(Painter& p) {
     drawWall(p, 0);
+    drawBoardFrame(p);
+    // The edges of the room darken, so the eye rests on the board.
+    vignette(p, 0);
+}
 
+void drawBoardFrame(Painter& p) {
     // The board: a walnut frame with a brass trim, and a socket below it for the drive gear.
     const double bx = 34, by = 234, bw = 572, bh = 572;
     softShadow(p, bx + 4, by + 10, bw - 8, bh, 30, 18, 0.5);
@@ -298,9 +303,6 @@ void drawBackdrop(Painter& p) {
     for (double sx : {bx + 16, bx + bw - 16}) {
         for (double sy : {by + 16, by + bh - 16}) screwHead(p, sx, sy, 6, 35);
     }
-
-    // The edges of the room darken, so the eye rests on the board.
-    vignette(p, 0);
 }
 
 void drawCell(Painter& p, int frame) {

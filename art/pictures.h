@@ -26,6 +26,8 @@ void drawArrows(Painter& p, int frame);
 // blank tile), or kFixedTile for the tiles of the red gears, which do not move.
 inline constexpr int kFixedTile = 100;
 void drawBackdrop(Painter& p);
+// The board's walnut frame, its slots' bed and the drive gear's socket, on the stage's places.
+void drawBoardFrame(Painter& p);
 // The wall alone, and the darkening at its edges, with the stage's top at `top`.
 void drawWall(Painter& p, double top);
 void vignette(Painter& p, double top);
@@ -61,6 +63,24 @@ void drawTutorial(Painter& p, const ClipView& clip, int level);  // hint01_mc: 1
 void drawFade(Painter& p, const ClipView& clip, bool white);
 // What a panel, a fade or a page of the story lays over the whole stage.
 Color veilOf(Picture picture, int variant, const ClipView& clip);
+
+// outside.cpp: what leads to levels from outside the 54.
+// The main menu's daily button; its text is the date, the streak and today's hearts, a line each.
+void drawDailyButton(Painter& p, const ClipView& clip);
+// The level editor: its screen (the wall, the title, the board's frame), a slot by its frame
+// (1 + the look in it, 10 an empty slot lit), the output where cell 3 would be, the drive gear
+// (frame 2 forward), a tray's look with the count left in its text (frame 2: none left), the
+// piece in hand by its frame, the verdict panel (frame 2 a playable level), Try it and Share
+// (frame 2 while the board is no level), and the options screen's small way in.
+void drawEditorScreen(Painter& p, const ClipView& clip);
+void drawEditorSlot(Painter& p, int frame);
+void drawEditorOutput(Painter& p);
+void drawEditorDrive(Painter& p, int frame);
+void drawEditorTray(Painter& p, const ClipView& clip);
+void drawEditorHeld(Painter& p, int frame);
+void drawEditorVerdict(Painter& p, const ClipView& clip);
+void drawEditorButton(Painter& p, const ClipView& clip);
+void drawEditorEntry(Painter& p, const ClipView& clip);
 
 // scene.cpp: the output machinery and the character.
 void drawOutputMachine(Painter& p);

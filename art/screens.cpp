@@ -45,9 +45,10 @@ std::string_view buttonLabel(const ClipView& c) {
     const std::string_view n = c.name;
     if (n == "continue_btn") return "Continue";
     if (n == "restartLevel_btn") return c.parent == "movesOut_mc" ? "Try again" : "Restart level";
-    if (n == "levelSelect_btn") return "Choose a level";
+    // Frame 2: while a board of the level editor's is tried, the way back leads to the editor.
+    if (n == "levelSelect_btn") return c.frame == 2 ? "Back to the editor" : "Choose a level";
     if (n == "mainMenu_btn") return "Main menu";
-    if (n == "menu_btn") return "Levels";
+    if (n == "menu_btn") return c.frame == 2 ? "Editor" : "Levels";
     if (n == "back_btn") return "Back";
     if (n == "resetGame_btn") return "Reset progress";
     if (n == "yes_btn") return "Yes";
@@ -314,7 +315,13 @@ void drawText(Painter& p, const ClipView& c) {
     std::string text(c.text);
     Color colour = kInk;
     if (c.parent == "score_mc") {
-        text = (c.name == "level_txt" ? "Level " : "Moves: ") + text;
+        // A level from outside the 54 comes with its own name: "Daily 14 Mar".
+        const bool number = !text.empty() && text.find_first_not_of("0123456789") == text.npos;
+        if (c.name != "level_txt") {
+            text = "Moves: " + text;
+        } else if (number) {
+            text = "Level " + text;
+        }
     } else if (c.name == "hearts_txt") {
         // The heart and the number as one group, centred under the title whatever the total.
         const double h = b.height * 0.6, heartWidth = h / 0.8, gap = 10;

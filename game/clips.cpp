@@ -101,6 +101,7 @@ Clips resolveClips(const Stage& stage) {
     }
     c.mainMenu = {at("mainMenu_mc"), at("mainMenu_mc/play_btn"), at("mainMenu_mc/options_btn"),
                   at("mainMenu_mc/twitter_btn"), at("mainMenu_mc/facebook_btn")};
+    c.mainMenu.daily_btn = at("mainMenu_mc/daily_btn");
     c.options = {at("options_mc"),
                  at("options_mc/music_mc"),
                  at("options_mc/sound_mc"),
@@ -109,6 +110,20 @@ Clips resolveClips(const Stage& stage) {
                  at("options_mc/sure_mc"),
                  at("options_mc/sure_mc/yes_btn"),
                  at("options_mc/sure_mc/no_btn")};
+    c.options.editor_btn = at("options_mc/editor_btn");
+    c.editor.clip = at("editor_mc");
+    c.editor.drive_mc = at("editor_mc/drive_mc");
+    c.editor.verdict_mc = at("editor_mc/verdict_mc");
+    c.editor.held_mc = at("editor_mc/held_mc");
+    c.editor.back_btn = at("editor_mc/back_btn");
+    c.editor.try_btn = at("editor_mc/try_btn");
+    c.editor.share_btn = at("editor_mc/share_btn");
+    for (int cell : kPlayableCells) {
+        c.editor.slot[cell] = at("editor_mc/slot" + std::to_string(cell) + "_mc");
+    }
+    for (int look = 1; look < 9; ++look) {
+        c.editor.tray[look] = at("editor_mc/tray" + std::to_string(look) + "_mc");
+    }
     c.noInternet = {at("noInternetConnection_mc"),
                     at("noInternetConnection_mc/retryConnection_btn"),
                     at("noInternetConnection_mc/getGame_btn")};

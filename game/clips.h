@@ -61,11 +61,19 @@ struct Clips {
     struct {
         ClipId clip = kNoClip, play_btn = kNoClip, options_btn = kNoClip;
         ClipId twitter_btn = kNoClip, facebook_btn = kNoClip;
+        ClipId daily_btn = kNoClip;
     } mainMenu;
     struct {
         ClipId clip = kNoClip, music_mc = kNoClip, sound_mc = kNoClip, resetGame_btn = kNoClip;
         ClipId back_btn = kNoClip, sure_mc = kNoClip, yes_btn = kNoClip, no_btn = kNoClip;
+        ClipId editor_btn = kNoClip;
     } options;
+    struct {
+        ClipId clip = kNoClip, drive_mc = kNoClip, verdict_mc = kNoClip, held_mc = kNoClip;
+        ClipId back_btn = kNoClip, try_btn = kNoClip, share_btn = kNoClip;
+        std::array<ClipId, 10> slot{};  // slot1_mc ... slot9_mc; index 0 and 3 unused
+        std::array<ClipId, 9> tray{};   // tray1_mc ... tray8_mc, by look; index 0 unused
+    } editor;
     struct {
         ClipId clip = kNoClip, retryConnection_btn = kNoClip, getGame_btn = kNoClip;
     } noInternet;

@@ -13,7 +13,10 @@
 #include "core/board/walk.h"
 #include "core/rules/budget.h"
 #include "core/runtime/stage.h"
+#include "game/background.h"
 #include "game/clips.h"
+#include "game/editor_verdict.h"
+#include "game/outside_level.h"
 #include "services/memory_store.h"
 #include "services/progress_store.h"
 #include "services/services.h"
@@ -62,6 +65,15 @@ struct DragState {
     PieceId thisMovie = kNoPiece;
     int currentCell = 0;
     double xPos = 0, yPos = 0;
+};
+
+// The level editor's board, the piece in hand and what the solver last said of the board.
+struct EditorState {
+    EditorBoard board;
+    Look held = Look::Empty;               // the look in hand; Empty for none
+    int heldFrom = 0;                      // the cell it was lifted from; 0 for the tray
+    std::optional<EditorVerdict> verdict;  // of `board` as it stands, once judged
+    std::string code;                      // shown once Share is pressed, until the next edit
 };
 
 struct AudioState {
@@ -135,6 +147,41 @@ class GameRoot {
     void removeListeners();
     void resetProgress();
     void hintsClicked();
+
+    // --- levels from outside the 54 (outside_play.cpp) --------------------------------------
+    OutsideLevel outside;  // what level kOutsideLevelNumber plays
+    bool playingOutside() const { return level.levelNumber == kOutsideLevelNumber; }
+    void playOutside(OutsideLevel l);  // from the main menu, the editor or the command line
+    void recordOutsideResult();
+    // What the command line opens once the game has started: the level, or the editor.
+    void playAtStart(OutsideLevel l);
+
+    // --- the daily puzzle (daily.cpp) -----------------------------------------------------------
+    CalendarDate today() const;
+    void showDaily();  // the main menu's button: the date, the streak, today's hearts
+    void dailyClicked();
+    // The day's puzzle, made on a worker once the main menu first shows the day.
+    const DailyPuzzle& puzzleOfTheDay();
+
+    // --- the level editor (editor.cpp) ----------------------------------------------------------
+    EditorState editor;
+    void editAtStart();    // the command line's --editor
+    void editorClicked();  // the options screen's way in
+    void openEditor();
+    void editorBackClicked();
+    void slotPressed(int cell);
+    void trayPressed(Look look);
+    void editorMove();
+    void editorDrop();
+    void driveClicked();
+    void tryClicked();
+    void shareClicked();
+    void editorUpdate();  // each tick: the verdict, once the worker has it
+    bool tryingEditorBoard() const {
+        return playingOutside() && outside.origin == OutsideLevel::Origin::Trial;
+    }
+    // Blocks until the board's verdict is in and on the panel: for tests and pictures.
+    void settleVerdict();
 
     // --- screens ----------------------------------------------------------------------------
     void startUp();
@@ -222,10 +269,18 @@ class GameRoot {
     void showMovesLeft();
 
     void muteAllFrame();
+    void leaveOptions();
+    void judgeEditor();
+    void closeEditor();
+    void showEditor();
+    void liftPiece(Look look, int from);
     void leaveLevelMenu();
     void levelSelectSteps();
     void mainMenuSteps();
 
+    std::function<void()> atStart_;    // what startUp opens last, for the command line
+    CalendarDate dailyDate_{0, 0, 0};  // the day the daily button shows; none yet
+    std::optional<DailyPuzzle> dailyPuzzle_;
     Services services_;
     MemoryStore ownStore_;
     ProgressStore* store_;
@@ -241,6 +296,9 @@ class GameRoot {
 
     bool saveNoticeShown_ = false;  // the player was told this run that saving fails
     static constexpr double kSaveNoticeMs = 6000;
+    // Last: their workers end before the rest goes.
+    Background<DailyPuzzle> dailyWork_;
+    Background<EditorVerdict> editorWork_;
 };
 
 }  // namespace gt

@@ -10,7 +10,7 @@ namespace gt {
 
 void GameRoot::hintsClicked() {
     if (savegame.hints > 0 && !level.hintsUsed) {
-        const HintLayout* hint = hintLayout(level.levelNumber);
+        const HintLayout* hint = playingOutside() ? &outside.hint : hintLayout(level.levelNumber);
         if (!hint) return;  // levels 1 and 44 have none, and spend none
         // A board that already stands as the hint sets it would gain nothing from it.
         if (!hintChangesBoard(board.contentCell, hint->cell)) return;

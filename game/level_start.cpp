@@ -7,12 +7,29 @@
 #include "game/game_root.h"
 
 namespace gt {
+namespace {
+
+std::string_view outsideView(OutsideLevel::Origin origin) {
+    switch (origin) {
+        case OutsideLevel::Origin::Daily:
+            return "Daily puzzle";
+        case OutsideLevel::Origin::Trial:
+            return "Editor trial";
+        case OutsideLevel::Origin::Shared:
+            break;
+    }
+    return "Shared level";
+}
+
+}  // namespace
 
 void GameRoot::levelStart(int n) {
-    const LevelLayout& layout = levelLayout(n);
+    // Level kOutsideLevelNumber is the one from outside the 54 that `outside` holds.
+    const bool fromOutside = n == kOutsideLevelNumber;
+    const LevelLayout& layout = fromOutside ? outside.layout : levelLayout(n);
     char view[16];
     std::snprintf(view, sizeof view, "Level %03d", n);
-    trackScreenView(view);
+    trackScreenView(fromOutside ? outsideView(outside.origin) : view);
     level.hintsUsed = false;
     if (n == 1) stage.gotoAndPlay(clips.hint01_mc, 2);
     if (n == 2) stage.gotoAndPlay(clips.hint02_mc, 2);
@@ -32,7 +49,11 @@ void GameRoot::levelStart(int n) {
     listenForDrops();
     level.greenSmall_mcrotate = 0;
     level.levelNumber = n;
-    stage.setText(clips.level_txt, std::to_string(n));
+    stage.setText(clips.level_txt, fromOutside ? outside.plaque : std::to_string(n));
+    // While the editor's board is tried, the ways to the level select lead back to the editor.
+    const int back = fromOutside && outside.origin == OutsideLevel::Origin::Trial ? 2 : 1;
+    stage.gotoAndStop(clips.subMenu.levelSelect_btn, back);
+    stage.gotoAndStop(clips.score.menu_btn, back);
     level.orient = layout.orient;
     stage.gotoAndStop(clips.arrows_mc, level.orient ? 2 : 1);
     clearGrid();

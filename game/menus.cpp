@@ -51,6 +51,7 @@ void GameRoot::levelSelectClickedSubMenu() {
 
 void GameRoot::mainMenuSteps() {
     show(clips.mainMenu.clip);
+    showDaily();
     stage.listen(Event::Tick, stage.root(), "timerHandler",
                  [this](const InputEvent&) { timerHandler(); });
     unregisterUpdate();

@@ -48,16 +48,22 @@ void GameRoot::optionsClicked() {
     onClick(clips.options.resetGame_btn, "optionsResetGameClicked",
             &GameRoot::optionsResetGameClicked);
     onClick(clips.options.back_btn, "optionsBackClicked", &GameRoot::optionsBackClicked);
+    onClick(clips.options.editor_btn, "editorClicked", &GameRoot::editorClicked);
     clickSound();
     blackFade();
 }
 
-void GameRoot::optionsBackClicked() {
+void GameRoot::leaveOptions() {
     stage.setX(clips.options.clip, timeline::kParkedX);
     stage.unlisten(Event::Click, clips.options.music_mc, "optionsMusicClicked");
     stage.unlisten(Event::Click, clips.options.sound_mc, "optionsSoundClicked");
     stage.unlisten(Event::Click, clips.options.resetGame_btn, "optionsResetGameClicked");
     stage.unlisten(Event::Click, clips.options.back_btn, "optionsBackClicked");
+    stage.unlisten(Event::Click, clips.options.editor_btn, "editorClicked");
+}
+
+void GameRoot::optionsBackClicked() {
+    leaveOptions();
     clickSound();
     blackFade();
 }

@@ -21,8 +21,10 @@ void GameRoot::levelSelectClicked() {
     stage.setPosition(clips.subMenu.clip, timeline::kParkedX, timeline::kMenuBelowY);
     stage.setX(clips.score.clip, timeline::kParkedX);
     unregisterUpdate();
-    enterLevelSelect();
     leaveLevelMenu();
+    // A board of the editor's, tried, goes back to the editor.
+    if (tryingEditorBoard()) return openEditor();
+    enterLevelSelect();
     blackFade();
     clickSound();
 }
@@ -35,7 +37,8 @@ void GameRoot::jumpToLevels() {
     stage.setX(clips.block_mc, timeline::kParkedX);
     stage.bringToFront(clips.score.clip);
     stage.setPosition(clips.score.clip, 0, timeline::kAlignY);
-    stage.setText(clips.score.level_txt, std::to_string(level.levelNumber));
+    stage.setText(clips.score.level_txt,
+                  playingOutside() ? outside.title : std::to_string(level.levelNumber));
     stage.setText(clips.score.moves_txt, std::to_string(level.moves));
     switch (rating(level.moves, *level.two, level.one)) {
         case 3:
@@ -64,6 +67,11 @@ void GameRoot::jumpToLevels() {
         stage.setX(clips.score.nextLevel_btn, timeline::kParkedX);
         stage.setX(clips.score.restartLevel_btn, kLastRestartX);
         stage.gotoAndStop(clips.score.congrats_mc, 2);
+    } else if (playingOutside()) {
+        // No next level: it can only be played again.
+        stage.setX(clips.score.nextLevel_btn, timeline::kParkedX);
+        stage.setX(clips.score.restartLevel_btn, kLastRestartX);
+        stage.gotoAndStop(clips.score.congrats_mc, 1);
     } else {
         // Every other level shows the normal layout, even after the finale's score screen was
         // left through the main menu, which does not restore it.

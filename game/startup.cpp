@@ -1,4 +1,6 @@
 // The start of the game: first values, the store, every handler, and the main menu.
+#include <utility>
+
 #include "content/timeline.h"
 #include "game/game_root.h"
 
@@ -23,6 +25,8 @@ void GameRoot::startUp() {
     audio.musicMute = false;
     level.eps = 2;
     show(clips.mainMenu.clip);
+    showDaily();
+    onClick(clips.mainMenu.daily_btn, "dailyClicked", &GameRoot::dailyClicked);
     stage.listen(Event::Tick, stage.root(), "timerHandler",
                  [this](const InputEvent&) { timerHandler(); });
     if (services_.device) services_.device->setRenderQuality("medium");
@@ -71,6 +75,7 @@ void GameRoot::startUp() {
         [this](const InputEvent&) { stage.setX(clips.purchase.clip, timeline::kPanelParkedX); });
     level.hintsUsed = false;
     onClick(clips.hints_btn, handlers::hintsClicked, &GameRoot::hintsClicked);
+    if (atStart_) std::exchange(atStart_, {})();
 }
 
 // The application's own events reach the game only where its lifecycle handlers exist.

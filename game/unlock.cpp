@@ -20,6 +20,7 @@ std::string_view levelEntry(int level) {
 }  // namespace handlers
 
 void GameRoot::unlockLevel() {
+    if (playingOutside()) return recordOutsideResult();
     const int L = level.levelNumber;
     status(L) = statusAfterWin(status(L), level.moves, *level.two, level.one);
     writeStore();

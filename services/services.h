@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/levels/daily.h"
 #include "services/progress_store.h"
 
 namespace gt {
@@ -99,6 +100,10 @@ struct Services {
     ProgressStore* store = nullptr;
     LogSink log;
     Settings settings;
+    // The player's calendar day, for the daily puzzle; the system's local date when unset.
+    std::function<CalendarDate()> today;
+    // Puts text where the player can paste it; unset where the platform has no clipboard.
+    std::function<void(std::string_view)> copyText;
 };
 
 // A text a service hands us, made safe to log on one line: control characters are escaped.

@@ -168,6 +168,14 @@ TEST(CommandLine, Modes) {
         EXPECT_EQ(p.options.size.width, 320);
         EXPECT_EQ(p.options.size.height, 568);
     }
+    {
+        const auto p = parseOptions(words({"--play", "CCTHVNG"}));
+        ASSERT_EQ(p.error, "");
+        EXPECT_EQ(p.options.mode, Mode::Play);
+        EXPECT_EQ(p.options.playCode, "CCTHVNG");
+        EXPECT_EQ(parseOptions(words({"--level", "my.level"})).options.levelFile, "my.level");
+        EXPECT_TRUE(parseOptions(words({"--editor", "--fullscreen"})).options.editor);
+    }
     EXPECT_EQ(parseOptions(words({"--fast", "--help"})).options.mode, Mode::Help);
 }
 
@@ -189,6 +197,11 @@ TEST(CommandLine, Mistakes) {
         {"--screenshot", "a.png", "--autoplay"},
         {"--autoplay", "--headless", "--size", "100x100"},
         {"--play"},
+        {"--level"},
+        {"--play", "CCTHVNG", "--editor"},
+        {"--play", "CCTHVNG", "--level", "my.level"},
+        {"--level", "my.level", "--autoplay"},
+        {"--editor", "--screenshot", "a.png"},
     };
     for (const auto& args : cases) {
         std::string line;
@@ -199,8 +212,9 @@ TEST(CommandLine, Mistakes) {
 
 TEST(CommandLine, TheHelpNamesEveryOptionAndScene) {
     const std::string help = helpText();
-    for (const char* option : {"--autoplay", "--levels", "--headless", "--fast", "--screenshot",
-                               "--scene", "--size", "--fullscreen", "--help"}) {
+    for (const char* option :
+         {"--autoplay", "--levels", "--headless", "--fast", "--screenshot", "--scene", "--size",
+          "--fullscreen", "--play", "--level", "--editor", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     for (std::string_view scene : sceneNames()) {

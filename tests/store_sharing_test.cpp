@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -87,6 +88,25 @@ TEST(ProgressMerge, WhatThisCopyChangedGoesOntoTheFileAsItIsNow) {
     for (const auto& row : table) {
         EXPECT_EQ(mergeProgress(base, row.mine, row.theirs), row.expected) << row.name;
     }
+}
+
+TEST(ProgressMerge, ResultsOfSharedLevelsAndDailyPuzzlesAreKeptFromBothSides) {
+    Progress base = with({{1, 5}}, 3);
+    base.daily = {{"2025-03-13", 2}};
+    Progress mine = base, theirs = base;
+    mine.daily["2025-03-14"] = 3;  // today's puzzle won here
+    mine.shared["CCTHVNG"] = 1;
+    theirs.shared["CCTHVNG"] = 2;  // and better there
+    theirs.daily["2025-03-12"] = 1;
+    const Progress merged = mergeProgress(base, mine, theirs);
+    EXPECT_EQ(merged.daily, (std::map<std::string, int>{
+                                {"2025-03-12", 1}, {"2025-03-13", 2}, {"2025-03-14", 3}}));
+    EXPECT_EQ(merged.shared, (std::map<std::string, int>{{"CCTHVNG", 2}}));
+
+    // A reset here keeps them too.
+    Progress reset = with({}, 3);
+    reset.daily = mine.daily;
+    EXPECT_EQ(mergeProgress(base, reset, theirs).daily.at("2025-03-14"), 3);
 }
 
 // ---------------------------------------------------------------------------------------------

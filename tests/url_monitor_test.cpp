@@ -205,6 +205,7 @@ TEST(UrlMonitorInGame, OverlayFollowsTheServerGoingAndComing) {
     const std::string hint = "to play offline, empty monitoredUrl";
     g.monitor.setOfflineHint(hint);
     g.game.startUp();
+    EXPECT_TRUE(g.monitor.probing());
 
     // Two connections mean the first probe's result is queued; one more frame delivers it.
     ASSERT_TRUE(g.runUntil([&] { return server.connections() >= 2; }));
@@ -228,22 +229,12 @@ TEST(UrlMonitorInGame, OverlayFollowsTheServerGoingAndComing) {
     EXPECT_EQ(std::count(g.world.logLines.begin(), g.world.logLines.end(), hint), 1);
 }
 
-int threadCount() {
-    int n = 0;
-    for ([[maybe_unused]] const auto& task :
-         std::filesystem::directory_iterator("/proc/self/task")) {
-        ++n;
-    }
-    return n;
-}
-
 // A player without a network empties the setting: no thread, no message, never the overlay.
 TEST(UrlMonitorInGame, AnEmptyAddressIsNotMonitored) {
-    const int threadsBefore = threadCount();
     MonitoredGame g("", kQuick);
     g.monitor.setOfflineHint("not to be said");
     g.game.startUp();
-    EXPECT_EQ(threadCount(), threadsBefore);
+    EXPECT_FALSE(g.monitor.probing()) << "no probe thread";
     for (int i = 0; i < 20; ++i) g.frame();
     EXPECT_EQ(g.overlayX(), kHidden);
     EXPECT_TRUE(g.monitor.available());

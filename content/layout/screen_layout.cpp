@@ -49,7 +49,8 @@ void addScreens(LayoutBuilder& b) {
     b.add("subMenu_mc", "", timeline::kParkedX, timeline::kAlignY, kScreenBox);
     b.add("continue_btn", "subMenu_mc", 320, 330, button(320, 110));
     b.add("restartLevel_btn", "subMenu_mc", 320, 470, button(320, 110));
-    b.add("levelSelect_btn", "subMenu_mc", 320, 610, button(320, 110));
+    // Frame 2: back to the level editor, while its board is tried.
+    b.add("levelSelect_btn", "subMenu_mc", 320, 610, button(320, 110), 2);
     b.add("mainMenu_btn", "subMenu_mc", 320, 750, button(320, 110));
 
     b.add("score_mc", "", timeline::kParkedX, timeline::kAlignY, kScreenBox);
@@ -60,7 +61,7 @@ void addScreens(LayoutBuilder& b) {
     b.add("congrats_mc", "score_mc", 320, 700, button(520, 110), 2);
     b.add("restartLevel_btn", "score_mc", 228, 870, button(150, 150));
     b.add("nextLevel_btn", "score_mc", 412, 870, button(150, 150));
-    b.add("menu_btn", "score_mc", 320, 1010, button(220, 90));
+    b.add("menu_btn", "score_mc", 320, 1010, button(220, 90), 2);
 
     b.add("go_mc", "", timeline::kParkedX, timeline::kAlignY, kScreenBox);
     b.add("levels_mc", "go_mc", 0, 0, Rect{});
@@ -85,12 +86,16 @@ void addScreens(LayoutBuilder& b) {
     b.add("options_btn", "mainMenu_mc", 150, 820, button(170, 170));
     b.add("twitter_btn", "mainMenu_mc", 450, 830, button(120, 120));
     b.add("facebook_btn", "mainMenu_mc", 560, 930, button(100, 100));
+    // Below the four spinning buttons, clear of them: the day's puzzle, its date and streak.
+    b.add("daily_btn", "mainMenu_mc", 290, 990, button(300, 96));
 
     b.add("options_mc", "", timeline::kParkedX, timeline::kAlignY, kScreenBox);
     b.add("music_mc", "options_mc", 320, 330, button(320, 110), 2);
     b.add("sound_mc", "options_mc", 320, 470, button(320, 110), 2);
     b.add("resetGame_btn", "options_mc", 320, 640, button(320, 110));
     b.add("back_btn", "options_mc", 320, 800, button(220, 90));
+    // The way to the level editor, small, in the card's corner across from the title.
+    b.add("editor_btn", "options_mc", 520, 228, button(76, 76));
     // The confirmation is shown at (-27, -61) inside the options: its box covers the stage there.
     b.add("sure_mc", "options_mc", timeline::kParkedX, 0,
           Rect{27, 61 - timeline::kAlignY, kStageWidth, kStageHeight});

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/layout/board_geometry.h"
+#include "content/layout/editor_layout.h"
 #include "content/layout/focus_rings.h"
 #include "content/layout/layout_builder.h"
 #include "content/layout/screen_layout.h"
@@ -82,6 +83,7 @@ std::vector<ClipLayout> build() {
     // Lies in front of the board during an outcome sequence and takes its presses.
     b.add("block_mc", "", timeline::kParkedX, 0, fullStage);
     addScreens(b);
+    editor::addEditor(b);
 
     for (std::string_view fx : {"clickSound_mc", "cogSound_mc", "cogSoundNo_mc", "ropeSound_mc",
                                 "winSound_mc", "loseSound_mc"}) {

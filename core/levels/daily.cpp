@@ -35,6 +35,7 @@
 #include "core/levels/daily.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 #include <vector>
 
@@ -216,6 +217,12 @@ std::optional<CalendarDate> parseIsoDate(std::string_view text) {
     const CalendarDate date{*y, *m, *d};
     if (!isCalendarDate(date)) return std::nullopt;
     return date;
+}
+
+std::string isoDate(const CalendarDate& date) {
+    char text[40];  // room for any int, so no warning of a cut
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    return text;
 }
 
 DailyPuzzle dailyPuzzle(const CalendarDate& date, const LevelTables& levels, int starts) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/levels/level_table.h"
@@ -26,6 +27,8 @@ std::int64_t dayNumber(const CalendarDate& date);
 
 // "2024-02-29"; nullopt for any other shape or a day the calendar does not have.
 std::optional<CalendarDate> parseIsoDate(std::string_view text);
+// The date as parseIsoDate reads it: "2024-02-29".
+std::string isoDate(const CalendarDate& date);
 
 // The fewest drops that win a daily puzzle: par 4 to 7.
 inline constexpr int kDailyFewestDrops = 3, kDailyMostDrops = 6;

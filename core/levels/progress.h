@@ -3,6 +3,8 @@
 // starts with.
 
 #include <array>
+#include <map>
+#include <string>
 #include <string_view>
 
 namespace gt {
@@ -23,6 +25,10 @@ struct Progress {
     // Index n is the status of level n. Index 0 is unused: always written as 2, never read.
     std::array<int, kLevelCount + 1> stats;
     int hints;
+    // The best hearts, 1 to 3, won on levels from outside the 54: shared levels by their share
+    // code, daily puzzles by their date ("2025-03-14"). They open no level and pass no gate.
+    std::map<std::string, int> shared;
+    std::map<std::string, int> daily;
 
     bool operator==(const Progress&) const = default;
 };

@@ -6,6 +6,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "core/levels/outside_results_json.h"
+
 namespace gt {
 namespace {
 
@@ -143,7 +145,7 @@ void decodeHints(const json& object, Progress& out, DecodedProgress& result) {
 std::string encodeProgress(const Progress& progress) {
     const json stats = progress.stats;
     return "{\n  \"stats\": " + stats.dump() + ",\n  \"hints\": " + std::to_string(progress.hints) +
-           "\n}\n";
+           encodeOutsideResults(progress) + "\n}\n";
 }
 
 DecodedProgress decodeProgress(std::string_view text) {
@@ -153,6 +155,7 @@ DecodedProgress decodeProgress(std::string_view text) {
     Progress p{};
     decodeStats(root, p, result);
     decodeHints(root, p, result);
+    decodeOutsideResults(root, p, result.repairs);
     result.progress = p;
     return result;
 }

@@ -22,6 +22,16 @@ Progress mergeProgress(const Progress& base, const Progress& mine, const Progres
     const std::int64_t hints = std::int64_t{theirs.hints} + mine.hints - base.hints;
     out.hints =
         static_cast<int>(std::clamp<std::int64_t>(hints, 0, std::numeric_limits<int>::max()));
+    // Results of levels from outside the 54 only rise, and no reset takes them: the better of
+    // the two, so a daily puzzle or a shared level won here is never lost to the file.
+    for (const auto& [code, hearts] : mine.shared) {
+        int& kept = out.shared[code];
+        kept = std::max(kept, hearts);
+    }
+    for (const auto& [date, hearts] : mine.daily) {
+        int& kept = out.daily[date];
+        kept = std::max(kept, hearts);
+    }
     return out;
 }
 

@@ -44,6 +44,8 @@ class CurlUrlMonitor final : public UrlMonitor {
     void setOfflineHint(std::string line);
     // The last status pump() delivered; true until the first.
     bool available() const override;
+    // Whether a probe runs: a worker thread was started for an address.
+    bool probing() const { return worker_.joinable(); }
     // Delivers what the probes found since the last call: onStatus runs, here and on this
     // thread, at the first result and at every change. Never waits on the network.
     void pump();

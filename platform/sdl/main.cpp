@@ -1,6 +1,7 @@
 // geartrain: the game in a window, the game playing itself, or one picture of it.
 #include <SDL.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "platform/net/url_monitor.h"
 #include "platform/sdl/autoplay.h"
 #include "platform/sdl/desktop_device.h"
+#include "platform/sdl/opening.h"
 #include "platform/sdl/options.h"
 #include "platform/sdl/picture.h"
 #include "platform/sdl/scenes.h"
@@ -41,6 +43,16 @@ void catchStopSignals() {
 
 void logLine(std::string_view line) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+// Each line of `text` on standard error after `prefix`.
+void logLines(std::string_view prefix, std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::fprintf(stderr, "%.*s%.*s\n", static_cast<int>(prefix.size()), prefix.data(),
+                     static_cast<int>(end), text.data());
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
 }
 
 int screenshot(const gt::desktop::Options& o) {
@@ -68,7 +80,7 @@ std::string offlineHint(const std::filesystem::path& settings) {
     return "geartrain: no connection; to play offline, " + where;
 }
 
-int play(const gt::desktop::Options& o) {
+int play(const gt::desktop::Options& o, const gt::desktop::Opened& opened) {
     using gt::desktop::Autoplay;
     const std::filesystem::path dir = gt::dataDirectory();
     if (dir.empty()) {
@@ -85,6 +97,11 @@ int play(const gt::desktop::Options& o) {
     services.log = logLine;
     const std::filesystem::path settingsFile = gt::settingsFile();
     services.settings = gt::desktop::withOverrides(gt::loadSettings(settingsFile, logLine), o);
+    // The editor's share codes go to the desktop's clipboard (the window has opened SDL's video
+    // by the time a code is made).
+    services.copyText = [](std::string_view text) {
+        SDL_SetClipboardText(std::string(text).c_str());
+    };
     gt::JsonLinesAnalytics analytics(dir, logLine);
     services.analytics = &analytics;
     // A game that plays itself does not look for the network: the overlay of a machine offline
@@ -105,6 +122,8 @@ int play(const gt::desktop::Options& o) {
     }
     if (o.houseAds && !(autoplay && o.headless)) services.adverts = &houseAds;
     gt::GameRoot game(services);
+    if (opened.level) game.playAtStart(*opened.level);
+    if (o.editor) game.editAtStart();
 
     std::optional<Autoplay> driver;
     if (o.mode == gt::desktop::Options::Mode::Autoplay) {
@@ -178,9 +197,17 @@ int run(int argc, char** argv) {
             case Mode::Screenshot:
                 return screenshot(o);
             case Mode::Play:
-            case Mode::Autoplay:
+            case Mode::Autoplay: {
+                // A level the command line names is proven before any window opens; one the
+                // game refuses is a bad command line.
+                const gt::desktop::Opened opened = gt::desktop::openNamedLevel(o);
+                if (!opened.error.empty()) {
+                    logLines("geartrain: ", opened.error);
+                    return 2;
+                }
                 catchStopSignals();
-                return play(o);
+                return play(o, opened);
+            }
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "geartrain: %s\n", e.what());

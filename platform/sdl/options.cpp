@@ -102,6 +102,16 @@ ParsedOptions parseOptions(std::span<const std::string_view> args) {
                 return fail("--set " + escapeForLog(key) + ": " + why);
             }
             o.settingOverrides.emplace_back(key, setting);
+        } else if (a == "--play" || a == "--level") {
+            const auto v = value();
+            if (!v || v->empty()) {
+                return fail(std::string(a) + (a == "--play"
+                                                  ? " needs a share code, as in --play CCTHVNG"
+                                                  : " needs a level file"));
+            }
+            (a == "--play" ? o.playCode : o.levelFile) = *v;
+        } else if (a == "--editor") {
+            o.editor = true;
         } else if (a == "--levels") {
             const auto v = value();
             if (!v) return fail("--levels needs a range, as in --levels 1-12");
@@ -144,6 +154,13 @@ ParsedOptions parseOptions(std::span<const std::string_view> args) {
     if (autoplay && o.headless && (sized || o.fullscreen)) {
         return fail("--size and --fullscreen need a window; --headless has none");
     }
+    const int openings = !o.playCode.empty() + !o.levelFile.empty() + o.editor;
+    if (openings > 1) return fail("--play, --level and --editor exclude each other");
+    if (openings > 0 && (autoplay || !o.screenshot.empty())) {
+        return fail(
+            "--play, --level and --editor open a window to play in; not with --autoplay "
+            "or --screenshot");
+    }
     if (autoplay) o.mode = Options::Mode::Autoplay;
     if (!o.screenshot.empty()) o.mode = Options::Mode::Screenshot;
     return out;
@@ -163,6 +180,9 @@ std::string helpText() {
            "                      largest that fits the display); it can be resized\n"
            "  --fullscreen        start full screen\n"
            "  F11                 full screen on and off, in the window\n"
+           "  --play CODE         play the level of a share code, proven first\n"
+           "  --level FILE        play the level of a level file, proven first\n"
+           "  --editor            start in the level editor\n"
            "\n"
            "Keys in play (a press of the mouse or a finger hides the focus ring):\n"
            "  Tab, Shift+Tab      the focus ring to the next or the previous button\n"

@@ -26,6 +26,9 @@ struct Options {
     std::string scene = "main";
     Size size{640, 1136};   // the window's size in play, the picture's in a screenshot
     bool houseAds = false;  // the game's own adverts in place of an advertising service
+    std::string playCode;   // --play: a share code to play at once
+    std::string levelFile;  // --level: a level file to play at once
+    bool editor = false;    // --editor: straight into the level editor
     // Each --set KEY=VALUE in order, already checked; they go over the settings file's values.
     std::vector<std::pair<std::string, std::string>> settingOverrides;
 };

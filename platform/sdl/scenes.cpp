@@ -12,7 +12,9 @@
 #include "content/layout/screen_layout.h"
 #include "content/level_tables.h"
 #include "content/timeline.h"
+#include "core/levels/share_code.h"
 #include "core/levels/solver.h"
+#include "game/editor_verdict.h"
 #include "game/gestures.h"
 #include "game/keyboard.h"
 #include "services/memory_store.h"
@@ -20,9 +22,13 @@
 namespace gt::desktop {
 namespace {
 
-constexpr std::array<std::string_view, 18> kNames = {
-    "main",      "levels",  "level:N", "drag",  "menu",    "win",     "loss",  "score", "movesout",
-    "minhearts", "nohints", "options", "reset", "story:F", "offline", "focus", "carry", "nosave"};
+constexpr std::array<std::string_view, 23> kNames = {
+    "main",     "levels",    "level:N", "drag",    "menu",   "win",     "loss",       "score",
+    "movesout", "minhearts", "nohints", "options", "reset",  "story:F", "offline",    "focus",
+    "carry",    "nosave",    "daily",   "streak",  "shared", "editor",  "editorlevel"};
+
+// The day every picture is taken on, so that the daily puzzle's pictures stay the same.
+constexpr CalendarDate kSceneDay{2025, 3, 14};
 
 // The level the in-level scenes use: no story, no tutorial, and short lines of every kind.
 constexpr int kSceneLevel = 5;
@@ -191,6 +197,7 @@ struct Scene::World {
         Services s;
         s.store = &store;
         s.monitor = &monitor;
+        s.today = [] { return kSceneDay; };
         game.emplace(s);
     }
 };
@@ -334,6 +341,52 @@ bool Scene::setUp(std::string_view name, std::string& error) {
             for (Key k : {Key::Up, Key::Press, Key::Down}) keys.press(k);
             if (!keys.carrying()) throw Missing("a tile carried by the keys");
             d.frames(2);
+        } else if (name == "daily") {
+            // The day's puzzle, on a day after two won in a row.
+            Progress p = wonBefore(8);
+            p.daily = {{"2025-03-12", 3}, {"2025-03-13", 2}};
+            Driver d = fresh(p);
+            d.start();
+            d.click(d.g.clips.mainMenu.daily_btn, "the daily button");
+            d.settle();
+        } else if (name == "streak") {
+            // Back on the main menu after today's puzzle, the third day won in a row.
+            Progress p = wonBefore(8);
+            p.daily = {{"2025-03-12", 3}, {"2025-03-13", 2}, {"2025-03-14", 3}};
+            fresh(p).start();
+        } else if (name == "shared") {
+            // The README's code, opened as --play opens it.
+            const OpenedCode opened = openShareCode("CCTHVNG");
+            if (!opened.ok()) throw Missing("the code CCTHVNG: " + opened.message());
+            Driver d = fresh(wonBefore(8));
+            d.g.playAtStart(sharedLevel(*opened.proof));
+            d.start();
+            d.settle();
+        } else if (name == "editor" || name == "editorlevel") {
+            // Into the editor from the options; then level 12 made in it piece by piece from
+            // the tray, and shared.
+            Driver d = fresh(wonBefore(8));
+            d.start();
+            d.click(d.g.clips.mainMenu.options_btn, "the options button");
+            d.settle();
+            d.click(d.g.clips.options.editor_btn, "the editor button");
+            d.settle();
+            if (name == "editorlevel") {
+                const LevelLayout& twelve = levelLayout(12);
+                const EditorBoard board = editorBoardOf(twelve.cell, twelve.orient);
+                if (!board.orient) d.click(d.g.clips.editor.drive_mc, "the drive gear");
+                for (int cell : kPlayableCells) {
+                    const Look look = board.looks[cell];
+                    if (look == Look::Empty) continue;
+                    d.hand.press(d.g.clips.editor.tray[static_cast<std::size_t>(look)]);
+                    d.hand.moveTo(d.hand.centre(d.g.clips.editor.slot[cell]), 6);
+                    d.hand.release();
+                    d.frames(2);
+                }
+                d.g.settleVerdict();
+                d.click(d.g.clips.editor.share_btn, "the share button");
+                d.settle();
+            }
         } else if (name == "offline") {
             Driver d = fresh(std::nullopt);
             d.start();

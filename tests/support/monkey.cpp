@@ -261,6 +261,7 @@ void Monkey::look() {
     if (up(g_.clips.go.clip)) reached_.insert("level select");
     if (up(g_.clips.subMenu.clip)) reached_.insert("in-level menu");
     if (up(g_.clips.options.clip)) reached_.insert("options");
+    if (up(g_.clips.editor.clip)) reached_.insert("editor");
     if (g_.stage.x(g_.clips.options.sure_mc) <= 0) reached_.insert("reset question");
     if (up(g_.clips.movesOut.clip)) reached_.insert("moves out");
     if (up(g_.clips.purchase.clip)) reached_.insert("no hints");

@@ -1,0 +1,161 @@
+// The daily puzzle in the game: the main menu's button with the date, the streak and today's
+// hearts; the day's level, the same on every run for that date; its best rating kept by date,
+// apart from the 54 levels, and still there after a restart.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/daily.h"
+#include "core/rules/daily_streak.h"
+#include "game/game_root.h"
+#include "services/memory_store.h"
+#include "tests/support/player.h"
+#include "tests/support/run.h"
+
+namespace gt {
+namespace {
+
+constexpr CalendarDate kFriday{2025, 3, 14};
+
+// A game on a store, on a calendar the test turns.
+struct DailyGame {
+    explicit DailyGame(MemoryStore& store, const CalendarDate& day) : date(day) {
+        Services s;
+        s.store = &store;
+        s.today = [this] { return date; };
+        g.emplace(s);
+        p.emplace(*g);
+        run.emplace(*g, *p);
+    }
+    GameRoot& game() { return *g; }
+    std::string button() const { return g->stage.text(g->clips.mainMenu.daily_btn); }
+    void winTheDaily() {
+        p->click(g->clips.mainMenu.daily_btn);
+        run->settle();
+        ASSERT_TRUE(g->playingOutside());
+        const LevelLayout& l = g->outside.layout;
+        run->playLine(solve(l.cell, l.orient).drops);
+    }
+
+    CalendarDate date;
+    std::optional<GameRoot> g;
+    std::optional<Player> p;
+    std::optional<GameRun> run;
+};
+
+TEST(DailyStreak, CountsTheDaysWonInARowUpToToday) {
+    using Results = std::map<std::string, int>;
+    const struct {
+        const char* name;
+        Results daily;
+        CalendarDate today;
+        int streak;
+    } cases[] = {
+        {"nothing won", {}, kFriday, 0},
+        {"today only", {{"2025-03-14", 1}}, kFriday, 1},
+        {"three days to today",
+         {{"2025-03-12", 3}, {"2025-03-13", 2}, {"2025-03-14", 1}},
+         kFriday,
+         3},
+        {"today still to play", {{"2025-03-12", 3}, {"2025-03-13", 2}}, kFriday, 2},
+        {"yesterday missed", {{"2025-03-11", 3}, {"2025-03-12", 3}}, kFriday, 0},
+        {"a gap further back",
+         {{"2025-03-10", 3}, {"2025-03-12", 3}, {"2025-03-13", 3}},
+         kFriday,
+         2},
+        {"across a leap day",
+         {{"2024-02-28", 1}, {"2024-02-29", 1}, {"2024-03-01", 1}},
+         {2024, 3, 1},
+         3},
+        {"across a year's end", {{"2024-12-31", 2}, {"2025-01-01", 2}}, {2025, 1, 1}, 2},
+        {"days to come do not count", {{"2025-03-15", 3}}, kFriday, 0},
+        {"a name that is no date", {{"2025-03-13", 3}, {"yesterday", 3}}, kFriday, 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dailyStreak(c.daily, c.today), c.streak) << c.name;
+}
+
+TEST(DailyButton, ShowsTheDateTheStreakAndTodaysHearts) {
+    MemoryStore store;
+    Progress p = firstRunProgress();
+    p.daily = {{"2025-03-12", 3}, {"2025-03-13", 2}};
+    store.stored = p;
+    DailyGame day(store, kFriday);
+    day.game().startUp();
+    EXPECT_EQ(day.button(), "Fri 14 Mar\n2\n0");
+    Gestures hand(day.game());
+    EXPECT_TRUE(hand.clickable(day.game().clips.mainMenu.daily_btn));
+    // The four spinning buttons are where they were, and the daily button hides none of them.
+    for (ClipId b :
+         {day.game().clips.mainMenu.play_btn, day.game().clips.mainMenu.options_btn,
+          day.game().clips.mainMenu.twitter_btn, day.game().clips.mainMenu.facebook_btn}) {
+        EXPECT_TRUE(hand.clickable(b)) << day.game().stage.name(b);
+        EXPECT_FALSE(day.game().stage.overlaps(b, day.game().clips.mainMenu.daily_btn))
+            << day.game().stage.name(b);
+    }
+}
+
+TEST(DailyButton, TheSameDateGivesTheSameLevelOnEveryRun) {
+    std::optional<LevelLayout> first;
+    for (int runs = 0; runs < 2; ++runs) {
+        MemoryStore store;
+        DailyGame day(store, kFriday);
+        day.game().startUp();
+        day.p->click(day.game().clips.mainMenu.daily_btn);
+        day.run->settle();
+        ASSERT_TRUE(day.game().playingOutside());
+        const GameRoot& g = day.game();
+        EXPECT_EQ(g.outside.origin, OutsideLevel::Origin::Daily);
+        EXPECT_EQ(g.outside.key, "2025-03-14");
+        const LevelLayout made = dailyPuzzle(kFriday).proof.layout;
+        EXPECT_EQ(g.outside.layout.cell, made.cell);
+        EXPECT_EQ(g.level.two, made.two);
+        for (int c : kPlayableCells) EXPECT_EQ(g.board.contentCell[c], made.cell[c]) << c;
+        if (first) {
+            EXPECT_EQ(g.outside.layout.cell, first->cell);
+            EXPECT_EQ(g.outside.layout.orient, first->orient);
+        }
+        first = g.outside.layout;
+    }
+}
+
+TEST(DailyButton, ADaysResultSurvivesARestart) {
+    MemoryStore store;
+    store.stored = firstRunProgress();
+    {
+        DailyGame day(store, kFriday);
+        day.game().startUp();
+        day.winTheDaily();
+        EXPECT_EQ(day.game().stage.text(day.game().clips.score.level_txt), "Daily 14 Mar");
+        day.game().handleQuit();
+    }
+    ASSERT_TRUE(store.stored);
+    EXPECT_EQ(store.stored->daily, (std::map<std::string, int>{{"2025-03-14", 3}}));
+    EXPECT_EQ(store.stored->stats, firstRunProgress().stats) << "no level of the 54 opened";
+    EXPECT_TRUE(store.stored->shared.empty());
+
+    DailyGame again(store, kFriday);
+    again.game().startUp();
+    EXPECT_EQ(again.game().savegame.daily.at("2025-03-14"), 3);
+    EXPECT_EQ(again.button(), "Fri 14 Mar\n1\n3");
+
+    // The next day the streak goes on, and that day's puzzle is another.
+    DailyGame tomorrow(store, {2025, 3, 15});
+    tomorrow.game().startUp();
+    EXPECT_EQ(tomorrow.button(), "Sat 15 Mar\n1\n0");
+    tomorrow.winTheDaily();
+    EXPECT_EQ(store.stored->daily.size(), 2u);
+    EXPECT_NE(tomorrow.game().outside.layout.cell, dailyPuzzle(kFriday).proof.layout.cell);
+}
+
+TEST(DailyButton, ADayThatTurnsWhileTheGameRunsBringsItsOwnPuzzle) {
+    MemoryStore store;
+    DailyGame day(store, kFriday);
+    day.game().startUp();
+    day.date = {2025, 3, 15};
+    day.p->click(day.game().clips.mainMenu.daily_btn);
+    EXPECT_EQ(day.game().outside.key, "2025-03-15");
+    EXPECT_EQ(day.game().outside.layout.cell, dailyPuzzle({2025, 3, 15}).proof.layout.cell);
+}
+
+}  // namespace
+}  // namespace gt
