@@ -154,6 +154,8 @@ class Walker {
         if constexpr (slot >= 0) {
             const Turning out = receive<slot, K == BIG, kSenderBig>(cells_[kCell], sent);
             if constexpr (kTraced && kRoute >= 0) trace_->route(kRoutes[kRoute].name);
+            // Every exit hands on the same turning: no route enters a cell on its own path, so
+            // this cell's fields stand until its exit list has run.
             runExits<kExits, 0, K, kCell, slot>(out);
         }
     }
