@@ -14,23 +14,10 @@ constexpr int slotOf(Gear g) {
     return g == Gear::None ? -1 : g == Gear::Second ? 1 : 0;
 }
 
-struct RouteCode {
-    std::array<std::int8_t, 8> receive;  // by kind in `to`: slot of the gear on the entry edge
-    std::array<std::int8_t, 8> send;     // by kind in `from`: slot of the gear facing `to`
-};
-
-constexpr std::array<RouteCode, kRoutes.size()> makeRouteCode() {
-    std::array<RouteCode, kRoutes.size()> code{};
-    for (std::size_t r = 0; r < kRoutes.size(); ++r) {
-        for (int k = 0; k < 8; ++k) {
-            code[r].receive[k] = static_cast<std::int8_t>(slotOf(gearOn(k, kRoutes[r].entry)));
-            code[r].send[k] =
-                static_cast<std::int8_t>(slotOf(gearOn(k, opposite(kRoutes[r].entry))));
-        }
-    }
-    return code;
+// Slot of the gear that a piece of kind `kind` has on edge `e`; -1 for none.
+constexpr int slotOn(int kind, Edge e) {
+    return slotOf(gearOn(kind, e));
 }
-constexpr auto kRouteCode = makeRouteCode();
 
 // The walk works on a copy of the board by cell and writes the gear fields back at the end.
 struct Cell {
@@ -39,38 +26,50 @@ struct Cell {
     double phase[2];
 };
 
-// The table is walked at compile time: each route is instantiated for the kind of the piece
-// that sends into it, and switches once on the kind it enters. What remains at run time is the
-// mesh arithmetic and one jump per route, which keeps an evaluation well under a microsecond.
+// What a gear hands on to the gear it meshes with.
+struct Turning {
+    double dir;
+    double phase;
+};
+
+// The table is walked at compile time: each route is instantiated for the size of the gear
+// that sends into it, and tests once for the kind it enters. What remains at run time is the
+// mesh arithmetic and a test or two per route, and the sending gear's turning travels in
+// registers from route to route.
 template <bool kTraced>
 class Walker {
   public:
     Walker(const GearBoard& b, WalkTrace* t) : trace_(t) {
         for (int c = 1; c <= 9; ++c) {
             const GearState* p = b.pieceIn(c);
+            if (!p) {
+                cells_[c].kind = kNoKind;  // no route enters it and no jam test reads its gears
+                continue;
+            }
             // rotateLeft is left as it was: a second gear's direction is only read right after
             // a route of the same walk has written it.
-            cells_[c] = p ? Cell{p->id, {0, p->rotateLeft}, {0, 0}} : Cell{kNoKind, {0, 0}, {0, 0}};
+            cells_[c] = {p->id, {0, p->rotateLeft}, {0, 0}};
         }
     }
 
     void seed() {
-        Cell& c = cells_[7];
-        switch (c.kind) {
+        // The drive gear is big, turns +1 by definition and has phase 0.
+        constexpr Turning drive{1.0, 0.0};
+        switch (cells_[7].kind) {
             case DL:
-                return seedAs<DL>(c);
+                return enter<kSeedExits[DL], Edge::Down, 7, true, DL>(drive);
             case DR:
-                return seedAs<DR>(c);
+                return enter<kSeedExits[DR], Edge::Down, 7, true, DR>(drive);
             case UL:
-                return seedAs<UL>(c);
+                return enter<kSeedExits[UL], Edge::Down, 7, true, UL>(drive);
             case UR:
-                return seedAs<UR>(c);
+                return enter<kSeedExits[UR], Edge::Down, 7, true, UR>(drive);
             case UD:
-                return seedAs<UD>(c);
+                return enter<kSeedExits[UD], Edge::Down, 7, true, UD>(drive);
             case RL:
-                return seedAs<RL>(c);
+                return enter<kSeedExits[RL], Edge::Down, 7, true, RL>(drive);
             case BIG:
-                return seedAs<BIG>(c);
+                return enter<kSeedExits[BIG], Edge::Down, 7, true, BIG>(drive);
             default:
                 return;
         }
@@ -95,93 +94,104 @@ class Walker {
   private:
     // The mesh rule: the receiving gear turns against its sender; its phase follows from the
     // sender's by their sizes. A tile's two gears mesh with each other, so the other gear turns
-    // against the receiving one and keeps its phase.
+    // against the receiving one and keeps its phase. Returns the turning of the gear that the
+    // piece hands on through its other edges: the receiving gear itself on a big gear, the
+    // other gear on a tile.
     template <int kSlot, bool kBig, bool kSenderBig>
-    static void receive(Cell& to, double dir, double phase) {
-        to.dir[kSlot] = -dir;
+    static Turning receive(Cell& to, Turning sent) {
+        double phase;
         if constexpr (kSenderBig == kBig) {
-            to.phase[kSlot] = kMeshStep + phase;
+            phase = kMeshStep + sent.phase;
         } else if constexpr (kSenderBig) {
-            to.phase[kSlot] = kGearRatio * phase;
+            phase = kGearRatio * sent.phase;
         } else {
-            to.phase[kSlot] = phase / kGearRatio;
+            phase = sent.phase / kGearRatio;
         }
-        if constexpr (!kBig) to.dir[1 - kSlot] = dir;
-    }
-
-    template <int K>
-    void seedAs(Cell& c) {
-        constexpr int slot = slotOf(gearOn(K, Edge::Down));
-        if constexpr (slot >= 0) {
-            // The drive gear is big, turns +1 by definition and has phase 0.
-            receive<slot, K == BIG, true>(c, 1.0, 0.0);
-            runExits<kSeedExits[K], 0, 7, K>();
+        to.dir[kSlot] = -sent.dir;
+        to.phase[kSlot] = phase;
+        if constexpr (kBig) {
+            return {-sent.dir, phase};
+        } else {
+            to.dir[1 - kSlot] = sent.dir;
+            return {sent.dir, to.phase[1 - kSlot]};
         }
     }
 
-    template <ExitList kList, int kI, int kCell, int kKind>
-    void runExits() {
-        if constexpr (kI < kList.count) {
-            constexpr Step s = kList.steps[kI];
-            if constexpr (s.kind == Step::Route) {
-                route<s.index, kKind>();
-            } else if constexpr (s.kind == Step::Jam) {
-                jam<s.index, kKind>();
-            } else {
-                ++result.wins;
-                if constexpr (kTraced) trace_->win();
-            }
-            runExits<kList, kI + 1, kCell, kKind>();
+    // Route R, sent by a big gear or by a tile's gear.
+    template <int R, bool kSenderBig>
+    void route(Turning sent) {
+        constexpr RouteDef def = kRoutes[R];
+        // A big gear meshes on every edge and is the commonest piece, so it is tested first and
+        // marked likely: the compiler then lays its path out straight and expands it in place.
+        // Without the mark, a walk through big gears takes about half as long again.
+        const int kind = cells_[def.to].kind;
+        if (kind == BIG) [[likely]] {
+            return enter<def.exits[BIG], def.entry, def.to, kSenderBig, BIG, R>(sent);
         }
-    }
-
-    template <int R, int kFromKind>
-    void route() {
-        Cell& to = cells_[kRoutes[R].to];
-        switch (to.kind) {
+        switch (kind) {
             case DL:
-                return enter<R, kFromKind, DL>(to);
+                return enter<def.exits[DL], def.entry, def.to, kSenderBig, DL, R>(sent);
             case DR:
-                return enter<R, kFromKind, DR>(to);
+                return enter<def.exits[DR], def.entry, def.to, kSenderBig, DR, R>(sent);
             case UL:
-                return enter<R, kFromKind, UL>(to);
+                return enter<def.exits[UL], def.entry, def.to, kSenderBig, UL, R>(sent);
             case UR:
-                return enter<R, kFromKind, UR>(to);
+                return enter<def.exits[UR], def.entry, def.to, kSenderBig, UR, R>(sent);
             case UD:
-                return enter<R, kFromKind, UD>(to);
+                return enter<def.exits[UD], def.entry, def.to, kSenderBig, UD, R>(sent);
             case RL:
-                return enter<R, kFromKind, RL>(to);
-            case BIG:
-                return enter<R, kFromKind, BIG>(to);
+                return enter<def.exits[RL], def.entry, def.to, kSenderBig, RL, R>(sent);
             default:
                 return;
         }
     }
 
-    template <int R, int kFromKind, int K>
-    void enter(Cell& to) {
-        constexpr int slot = kRouteCode[R].receive[K];
+    // Writes the piece of kind K in `kCell`, entered across edge `kEntry`, and runs kExits.
+    // kRoute is the route that enters, or -1 for the drive gear.
+    template <ExitList kExits, Edge kEntry, int kCell, bool kSenderBig, int K, int kRoute = -1>
+    void enter(Turning sent) {
+        constexpr int slot = slotOn(K, kEntry);
         if constexpr (slot >= 0) {
-            constexpr int sent = kRouteCode[R].send[kFromKind];
-            static_assert(sent >= 0, "a route leaves a piece only through a gear edge");
-            const Cell& from = cells_[kRoutes[R].from];
-            receive<slot, K == BIG, kFromKind == BIG>(to, from.dir[sent], from.phase[sent]);
-            if constexpr (kTraced) trace_->route(kRoutes[R].name);
-            runExits<kRoutes[R].exits[K], 0, kRoutes[R].to, K>();
+            const Turning out = receive<slot, K == BIG, kSenderBig>(cells_[kCell], sent);
+            if constexpr (kTraced && kRoute >= 0) trace_->route(kRoutes[kRoute].name);
+            // Every exit hands on the same turning: no route enters a cell on its own path, so
+            // this cell's fields stand until its exit list has run.
+            runExits<kExits, 0, K, kCell, slot>(out);
         }
     }
 
-    // kY is the kind that the calling route has just written into the receiving cell.
-    template <int T, int kY>
-    void jam() {
+    // kSlot is the slot that received: a tile's exits leave from its other gear.
+    template <ExitList kList, int kI, int K, int kCell, int kSlot>
+    void runExits(Turning out) {
+        if constexpr (kI < kList.count) {
+            constexpr Step s = kList.steps[kI];
+            if constexpr (s.kind == Step::Route) {
+                constexpr RouteDef next = kRoutes[s.index];
+                static_assert(next.from == kCell &&
+                                  slotOn(K, opposite(next.entry)) == (K == BIG ? 0 : 1 - kSlot),
+                              "a route leaves a piece through the gear that hands on");
+                route<s.index, K == BIG>(out);
+            } else if constexpr (s.kind == Step::Jam) {
+                jam<s.index, K, K == BIG ? 0 : 1 - kSlot>(out.dir);
+            } else {
+                ++result.wins;
+                if constexpr (kTraced) trace_->win();
+            }
+            runExits<kList, kI + 1, K, kCell, kSlot>(out);
+        }
+    }
+
+    // kY is the kind that the calling route has just written into the receiving cell, with
+    // direction `facing` on the gear that faces the side cell, in slot kFacing.
+    template <int T, int kY, int kFacing>
+    void jam(double facing) {
         constexpr JamDef def = kJamTests[T];
-        const Cell& y = cells_[def.y];
-        const Cell& z = cells_[def.z];
         bool fired = false;
-        if constexpr (kY == def.kind) {
-            fired = z.kind == BIG && y.dir[def.gear == Gear::Second ? 1 : 0] == z.dir[0];
-        } else if constexpr (kY == BIG) {
-            fired = z.kind == BIG && y.dir[0] == z.dir[0];
+        if constexpr (kY == def.kind || kY == BIG) {
+            static_assert(kY == BIG || slotOf(def.gear) == kFacing,
+                          "a jam test compares the gear that faces the side cell");
+            const Cell& z = cells_[def.z];
+            fired = z.kind == BIG && facing == z.dir[0];
         }
         if (fired) jammed_ = true;
         if constexpr (kTraced) trace_->jamTest(def.name, fired);
