@@ -13,6 +13,12 @@
 
 namespace gt {
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool kThreads = false;
+#else
+inline constexpr bool kThreads = true;
+#endif
+
 template <class Result>
 class Background {
   public:
@@ -32,6 +38,14 @@ class Background {
 
     // The thread starts with the first job, so a game that never asks for one has none.
     void post(std::function<Result()> job) {
+        if constexpr (!kThreads) {
+            // A browser build without threads does the job at once, on the game's thread.
+            std::optional<Result> made = job();
+            std::lock_guard lock(mutex_);
+            result_ = std::move(made);
+            finished_ = ++posted_;
+            return;
+        }
         {
             std::lock_guard lock(mutex_);
             next_ = std::move(job);
