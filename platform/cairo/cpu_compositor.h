@@ -1,10 +1,15 @@
 #pragma once
-// The compositor on the processor, with cairo and pixman: the fallback wherever there is no GPU,
-// and the one behind screenshots and the tests. It keeps the last frame whole and paints again
-// only the pixels that changed; the target then gets a copy of those.
+// The compositor on the processor: the fallback wherever there is no GPU, and the one behind
+// screenshots and the tests. It keeps the last frame whole and composites again only the pixels
+// that changed; the target then gets a copy of those. Pictures are composited with pixman's
+// arithmetic but not through it (platform/cairo/pixel_blend.h); only a layer drawn as it is goes
+// through cairo. The paints at the bottom of the list that stay as they are (a level's backdrop,
+// cells and resting tiles under its turning gears) are kept composited in an underlay of their
+// own, and the pixels under what changed are restored from it by a copy.
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -35,17 +40,32 @@ class CpuCompositor final : public Compositor {
     // Paints the list straight onto a target that keeps nothing (one that turns or mirrors the
     // stage), through its clip.
     void paintDirect(cairo_t* target, const FrameList& frame) const;
+    // How many paints at the bottom of the list the underlay holds (0: none), for the tests.
+    std::size_t underlaid() const { return underlay_ ? underlaySignatures_.size() : 0; }
 
   private:
-    void repaint(const FrameList& frame, const std::vector<PixelBox>* region);
+    struct Held {
+        PictureImage image;
+        Surface surface;  // the same pixels, for cairo
+    };
+    // Composites paints [first, end) into `into` inside each box, over what `base` holds there
+    // (or nothing).
+    void compose(cairo_surface_t* into, const FrameList& frame, std::size_t first, std::size_t end,
+                 const std::vector<PixelBox>& boxes, cairo_surface_t* base);
+    // The paints at the bottom of the list the underlay holds for this frame, made anew when
+    // they changed; 0 when there is none.
+    std::size_t underlayFor(const FrameList& frame);
     void paint(cairo_t* cr, const FramePaint& p) const;
 
-    std::unordered_map<PictureId, Surface> pictures_;
+    std::unordered_map<PictureId, Held> pictures_;
     cairo_antialias_t antialias_ = CAIRO_ANTIALIAS_DEFAULT;
     Surface frame_;  // the last frame, device pixels from (0, 0), or null
     bool opaque_ = false;
     bool changedAll_ = true;
     std::vector<PixelBox> changed_;
+    Surface underlay_;  // the paints of underlaySignatures_ composited alone, or null
+    std::vector<std::uint64_t> underlaySignatures_;
+    std::vector<std::uint64_t> lastSignatures_;  // the list of the last frame that changed
 };
 
 }  // namespace gt

@@ -20,6 +20,8 @@ namespace {
 constexpr double kRad = std::numbers::pi / 180;
 // An image larger than this on a side is drawn directly instead.
 constexpr int kMaxImageSide = 8192;
+// How many images of looks gone by are kept to draw the next looks into.
+constexpr std::size_t kSpares = 4;
 
 art::ClipView viewOf(const Stage& stage, ClipId id) {
     const ClipId parent = stage.parent(id);
@@ -119,6 +121,10 @@ StageRenderer::StageRenderer() : cpu_(std::make_unique<CpuCompositor>()) {
 }
 
 StageRenderer::~StageRenderer() = default;
+
+std::size_t StageRenderer::underlaid() const {
+    return cpu_->underlaid();
+}
 
 void StageRenderer::useLooksOf(const Stage& stage) {
     if (looks_ && looksFor_ == &stage && looks_->size() == stage.clipCount()) return;
@@ -263,6 +269,7 @@ void StageRenderer::list(Compositor& compositor, const Stage& stage, const cairo
             ++it;
         } else {
             if (announcedTo_) announcedTo_->dropPicture(it->second.image.id);
+            if (spares_.size() < kSpares) spares_.push_back(std::move(it->second.image.surface));
             it = changing_.erase(it);
         }
     }
@@ -490,8 +497,23 @@ StageRenderer::Image StageRenderer::drawImage(const art::Layer& layer,
     Image img;
     img.left = static_cast<int>(area.left);
     img.top = static_cast<int>(area.top);
-    img.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(area.width),
-                                                 static_cast<int>(area.height)));
+    const int w = static_cast<int>(area.width), h = static_cast<int>(area.height);
+    // A look that changes every frame is drawn into the pixels of the last one of its size:
+    // fresh pixels would cost the system's page faults and zeroing on every frame.
+    const auto spare = std::find_if(spares_.begin(), spares_.end(), [&](const Surface& sp) {
+        return cairo_image_surface_get_width(sp.get()) == w &&
+               cairo_image_surface_get_height(sp.get()) == h;
+    });
+    if (spare != spares_.end()) {
+        img.surface = std::move(*spare);
+        spares_.erase(spare);
+        cairo_t* clear = cairo_create(img.surface.get());
+        cairo_set_operator(clear, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(clear);
+        cairo_destroy(clear);
+    } else {
+        img.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    }
     cairo_t* cr = cairo_create(img.surface.get());
     cairo_translate(cr, -img.left, -img.top);
     cairo_scale(cr, s, s);
@@ -525,6 +547,7 @@ void StageRenderer::dropAll() {
     }
     cache_.clear();
     changing_.clear();
+    spares_.clear();
 }
 
 Surface renderImage(StageRenderer& renderer, const Stage& stage, int width, int height) {

@@ -64,6 +64,9 @@ class StageRenderer {
 
     // Images held for the current scale; a render at another scale drops them first.
     std::size_t cachedImages() const { return cache_.size(); }
+    // The paints at the bottom of the list that the renderer's own compositor holds composited
+    // in its underlay.
+    std::size_t underlaid() const;
 
   private:
     struct Key {
@@ -137,6 +140,7 @@ class StageRenderer {
         bool used = false;  // in the frame being listed
     };
     std::unordered_map<std::uint64_t, Changing> changing_;  // by all that the picture shows
+    std::vector<Surface> spares_;  // the pixels of changing looks no longer shown
     std::vector<Paint> paints_;
     std::vector<Shown> shown_;  // what the last list showed, back to front
     bool axisAligned_ = false;  // the device has no turn or mirror of the stage
