@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/gpu_frame.h"
 #include "game/game_root.h"
 #include "platform/cairo/stage_renderer.h"
 #include "platform/common/letterbox.h"
@@ -80,6 +81,29 @@ void firstFrame(benchmark::State& state, const Case& c) {
     cairo_destroy(cr);
 }
 
+// The stage renderer's side alone: the update and the frame listed, its pictures drawn once;
+// what any compositor's frame costs before it turns the list into pixels.
+void listOnly(benchmark::State& state, const Case& c) {
+    const auto scene = sceneFor(c.scene);
+    if (!scene) return state.SkipWithError("no scene");
+    struct Counting final : Compositor {
+        std::size_t paints = 0;
+        void addPicture(PictureId, const PictureImage&) override {}
+        void dropPicture(PictureId) override {}
+        void composite(const FrameList& f) override { paints += f.paints.size(); }
+    } counting;
+    StageRenderer renderer;
+    const desktop::Letterbox box = desktop::fitStage(c.size);
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, box.scale, 0, 0, box.scale, std::round(box.left), std::round(box.top));
+    for (auto _ : state) {
+        scene->game().stage.advanceFrames(1);
+        renderer.compose(counting, scene->game().stage, m, c.size.width, c.size.height);
+    }
+    state.counters["paints"] = benchmark::Counter(static_cast<double>(counting.paints),
+                                                  benchmark::Counter::kAvgIterations);
+}
+
 // The game's side of a frame alone, to tell it apart from the drawing.
 void updateOnly(benchmark::State& state, const Case& c) {
     const auto scene = sceneFor(c.scene);
@@ -96,6 +120,14 @@ std::string nameOf(const char* what, const Case& c) {
 }
 
 void add(const Case& c) {
+    if (c.gpu) {
+        benchmark::RegisterBenchmark(nameOf("frame", c).c_str(), [c](benchmark::State& s) {
+            const auto scene = sceneFor(c.scene);
+            if (!scene) return s.SkipWithError("no scene");
+            gpuFrame(s, scene->game(), c.size);
+        })->Unit(benchmark::kMillisecond);
+        return;
+    }
     benchmark::RegisterBenchmark(nameOf("frame", c).c_str(),
                                  [c](benchmark::State& s) { cpuFrame(s, c); })
         ->Unit(benchmark::kMillisecond);
@@ -134,8 +166,8 @@ int main(int argc, char** argv) {
             size = true;
         } else if (a == "--compositor" && hasValue) {
             const std::string_view c = argv[++i];
-            if (c != "cpu") {
-                std::fprintf(stderr, "render_bench: --compositor is cpu\n");
+            if (c != "cpu" && c != "gpu") {
+                std::fprintf(stderr, "render_bench: --compositor is cpu or gpu\n");
                 return 2;
             }
             chosen.gpu = c == "gpu";
@@ -163,6 +195,13 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("first_frame/level:3/720x1280/cpu",
                                      [first](benchmark::State& s) { gt::firstFrame(s, first); })
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("list_only/level:3/1440x2560",
+                                     [](benchmark::State& s) {
+                                         gt::Case c;
+                                         c.size = {1440, 2560};
+                                         gt::listOnly(s, c);
+                                     })
+            ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("update_only/level:3",
                                      [first](benchmark::State& s) { gt::updateOnly(s, first); })
             ->Unit(benchmark::kMicrosecond);

@@ -22,7 +22,10 @@ class CpuCompositor final : public Compositor {
   public:
     void addPicture(PictureId id, const PictureImage& image) override;
     void dropPicture(PictureId id) override;
-    bool drawsLayers() const override { return true; }
+    bool drawsLayers() const override { return drawsLayers_; }
+    // Whether a changing layer comes as it is, drawn into the frame at its exact place (the
+    // default), or as a picture on whole pixels, as the GPU gets it.
+    void setDrawsLayers(bool yes) { drawsLayers_ = yes; }
     void composite(const FrameList& frame) override { keep(frame); }
 
     // How layers drawn as they are get antialiased.
@@ -59,6 +62,7 @@ class CpuCompositor final : public Compositor {
 
     std::unordered_map<PictureId, Held> pictures_;
     cairo_antialias_t antialias_ = CAIRO_ANTIALIAS_DEFAULT;
+    bool drawsLayers_ = true;
     Surface frame_;  // the last frame, device pixels from (0, 0), or null
     bool opaque_ = false;
     bool changedAll_ = true;

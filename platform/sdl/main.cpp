@@ -110,6 +110,7 @@ int play(const gt::desktop::Options& o) {
         w.fullscreen = o.fullscreen;
         w.driver = driver ? &*driver : nullptr;
         w.fast = o.fast;
+        w.renderer = o.renderer;
         w.adverts = services.adverts ? &houseAds : nullptr;
         w.shown = [&] {
             if (audio) audio->openDevice();

@@ -86,6 +86,17 @@ ParsedOptions parseOptions(std::span<const std::string_view> args) {
             o.fullscreen = true;
         } else if (a == "--house-ads") {
             o.houseAds = true;
+        } else if (a == "--renderer") {
+            const auto v = value();
+            if (v == "cpu") {
+                o.renderer = RendererChoice::Cpu;
+            } else if (v == "gpu") {
+                o.renderer = RendererChoice::Gpu;
+            } else if (v == "auto") {
+                o.renderer = RendererChoice::Auto;
+            } else {
+                return fail("--renderer is cpu, gpu or auto");
+            }
         } else if (a == "--set") {
             const auto v = value();
             if (!v) return fail("--set needs KEY=VALUE, as in --set bannerAdUnitId=my-banner");
@@ -160,6 +171,8 @@ std::string helpText() {
            "Play (the default):\n"
            "  --size WxH          the window's size (default 640x1136); it can be resized\n"
            "  --fullscreen        start full screen; F11 switches\n"
+           "  --renderer R        cpu, gpu or auto (default): what composites the window; auto\n"
+           "                      takes the GPU unless it is a software rasteriser\n"
            "\n"
            "The game playing itself:\n"
            "  --autoplay          win each level with a shortest line, through the real input\n"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/sdl/autoplay.h"
+#include "platform/sdl/renderer_choice.h"
 #include "platform/common/letterbox.h"
 #include "services/services.h"
 
@@ -24,6 +25,7 @@ struct Options {
     std::string scene = "main";
     Size size{640, 1136};   // the window's size in play, the picture's in a screenshot
     bool houseAds = false;  // the game's own adverts in place of an advertising service
+    RendererChoice renderer = RendererChoice::Auto;  // what composites the window
     // Each --set KEY=VALUE in order, already checked; they go over the settings file's values.
     std::vector<std::pair<std::string, std::string>> settingOverrides;
 };

@@ -23,6 +23,12 @@ class Picture {
     // changed, in the target's device pixels, as the stage renderer tells.
     void drawStageOver(cairo_t* cr, const GameRoot& game, double scale, bool smooth);
     const StageRenderer& renderer() const { return renderer_; }
+    // The stage for another compositor, on a target of `size` device pixels, placed by
+    // `stageToDevice`.
+    void compose(Compositor& compositor, const GameRoot& game, const cairo_matrix_t& stageToDevice,
+                 Size size) {
+        renderer_.compose(compositor, game.stage, stageToDevice, size.width, size.height);
+    }
     // A whole window's worth: the bars and the stage in its letterbox.
     void drawFrame(cairo_t* cr, const GameRoot& game, Size size, bool smooth);
 

@@ -10,6 +10,7 @@
 #include "platform/sdl/desktop_device.h"
 #include "platform/common/letterbox.h"
 #include "platform/sdl/picture.h"
+#include "platform/sdl/renderer_choice.h"
 
 namespace gt::desktop {
 
@@ -21,6 +22,7 @@ struct WindowSettings {
     HouseAdverts* adverts = nullptr;  // over the stage, and given the input before it
     std::function<void()> pump;       // hands the game what the services' threads have for it
     std::function<void()> shown;      // once the first picture is up
+    RendererChoice renderer = RendererChoice::Auto;
 };
 
 // Opens the window, starts the game in it and runs until the window is closed, `stop` becomes
