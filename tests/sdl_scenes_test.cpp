@@ -149,6 +149,15 @@ TEST(CommandLine, Modes) {
         EXPECT_EQ(p.options.size.width, 320);
         EXPECT_EQ(p.options.size.height, 568);
     }
+    {
+        const auto p = parseOptions(words({"--open", "level:3", "--renderer", "cpu"}));
+        ASSERT_EQ(p.error, "");
+        EXPECT_EQ(p.options.mode, Mode::Play);
+        EXPECT_EQ(p.options.open, "level:3");
+        EXPECT_EQ(p.options.renderer, RendererChoice::Cpu);
+    }
+    EXPECT_EQ(parseOptions(words({"--renderer", "gpu"})).options.renderer, RendererChoice::Gpu);
+    EXPECT_NE(parseOptions(words({"--renderer", "fast"})).error, "");
     EXPECT_EQ(parseOptions(words({"--fast", "--help"})).options.mode, Mode::Help);
 }
 
@@ -170,6 +179,9 @@ TEST(CommandLine, Mistakes) {
         {"--screenshot", "a.png", "--autoplay"},
         {"--autoplay", "--headless", "--size", "100x100"},
         {"--play"},
+        {"--open", "nowhere"},
+        {"--open", "level:3", "--autoplay"},
+        {"--open", "main", "--screenshot", "a.png"},
     };
     for (const auto& args : cases) {
         std::string line;
@@ -181,7 +193,8 @@ TEST(CommandLine, Mistakes) {
 TEST(CommandLine, TheHelpNamesEveryOptionAndScene) {
     const std::string help = helpText();
     for (const char* option : {"--autoplay", "--levels", "--headless", "--fast", "--screenshot",
-                               "--scene", "--size", "--fullscreen", "--help"}) {
+                               "--scene", "--size", "--fullscreen", "--renderer", "--open",
+                               "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     for (std::string_view scene : sceneNames()) {

@@ -284,37 +284,69 @@ void turned(Target target, const PixelBox& clip, const PictureImage& image, cons
         fy += m10 * (x0 - rowStart);
         std::uint32_t* d = rowOf(target, y);
         const unsigned innerW = static_cast<unsigned>(w - 1), innerH = static_cast<unsigned>(h - 1);
-        for (int x = x0; x < x1; ++x, fx += m00, fy += m10) {
+        constexpr std::uint64_t kAlphas = 0xFF000000FF000000ull;
+        const auto blendAt = [&](int x, std::uint64_t top, std::uint64_t bottom, std::int64_t sx,
+                                 std::int64_t sy) {
+            if ((top | bottom) == 0) return;
+            const std::uint32_t v = bilinearPairs(top, bottom, static_cast<int>((sx >> 9) & 0x7F),
+                                                  static_cast<int>((sy >> 9) & 0x7F));
+            if ((top & bottom & kAlphas) == kAlphas) {
+                d[x] = v;
+            } else {
+                over(d[x], v);
+            }
+        };
+        const auto pixelAt = [&](int ix, int iy) {
+            return image.pixels + static_cast<std::ptrdiff_t>(iy) * image.stride +
+                   static_cast<std::ptrdiff_t>(ix) * 4;
+        };
+        int x = x0;
+        while (x < x1) {
             const std::int64_t sx = fx - 0x8000, sy = fy - 0x8000;
             const int ix = static_cast<int>(sx >> 16), iy = static_cast<int>(sy >> 16);
-            const int distx = static_cast<int>((sx >> 9) & 0x7F);
-            const int disty = static_cast<int>((sy >> 9) & 0x7F);
-            if (static_cast<unsigned>(ix) < innerW && static_cast<unsigned>(iy) < innerH) {
-                // Inside the image: each pair of neighbours is one load.
-                const std::uint8_t* at = image.pixels + static_cast<std::ptrdiff_t>(iy) * image.stride +
-                                         static_cast<std::ptrdiff_t>(ix) * 4;
-                std::uint64_t top, bottom;
-                std::memcpy(&top, at, 8);
-                std::memcpy(&bottom, at + image.stride, 8);
-                if ((top | bottom) == 0) continue;
-                const std::uint32_t v = bilinearPairs(top, bottom, distx, disty);
-                constexpr std::uint64_t kAlphas = 0xFF000000FF000000ull;
-                if ((top & bottom & kAlphas) == kAlphas) {
-                    d[x] = v;
-                } else {
-                    over(d[x], v);
+            const bool inside =
+                static_cast<unsigned>(ix) < innerW && static_cast<unsigned>(iy) < innerH;
+            if (inside && x + 1 < x1) {
+                // Two pixels at once inside the image, their loads issued together.
+                const std::int64_t sx2 = sx + m00, sy2 = sy + m10;
+                const int ix2 = static_cast<int>(sx2 >> 16), iy2 = static_cast<int>(sy2 >> 16);
+                if (static_cast<unsigned>(ix2) < innerW && static_cast<unsigned>(iy2) < innerH) {
+                    const std::uint8_t* a1 = pixelAt(ix, iy);
+                    const std::uint8_t* a2 = pixelAt(ix2, iy2);
+                    std::uint64_t t1, b1, t2, b2;
+                    std::memcpy(&t1, a1, 8);
+                    std::memcpy(&b1, a1 + image.stride, 8);
+                    std::memcpy(&t2, a2, 8);
+                    std::memcpy(&b2, a2 + image.stride, 8);
+                    blendAt(x, t1, b1, sx, sy);
+                    blendAt(x + 1, t2, b2, sx2, sy2);
+                    x += 2;
+                    fx += 2 * m00;
+                    fy += 2 * m10;
+                    continue;
                 }
-                continue;
             }
-            if (ix >= w || ix + 1 < 0 || iy >= h || iy + 1 < 0) continue;
-            // On the image's edge: what lies beyond it is transparent.
-            std::uint32_t tl = 0, tr = 0, bl = 0, br = 0;
-            const bool left = ix >= 0, right = ix + 1 < w, up = iy >= 0, down = iy + 1 < h;
-            if (up && left) tl = rowOf(image, iy)[ix];
-            if (up && right) tr = rowOf(image, iy)[ix + 1];
-            if (down && left) bl = rowOf(image, iy + 1)[ix];
-            if (down && right) br = rowOf(image, iy + 1)[ix + 1];
-            if ((tl | tr | bl | br) != 0) over(d[x], bilinear(tl, tr, bl, br, distx, disty));
+            if (inside) {
+                std::uint64_t top, bottom;
+                std::memcpy(&top, pixelAt(ix, iy), 8);
+                std::memcpy(&bottom, pixelAt(ix, iy) + image.stride, 8);
+                blendAt(x, top, bottom, sx, sy);
+            } else if (ix < w && ix + 1 >= 0 && iy < h && iy + 1 >= 0) {
+                // On the image's edge: what lies beyond it is transparent.
+                std::uint32_t tl = 0, tr = 0, bl = 0, br = 0;
+                const bool left = ix >= 0, right = ix + 1 < w, up = iy >= 0, down = iy + 1 < h;
+                if (up && left) tl = rowOf(image, iy)[ix];
+                if (up && right) tr = rowOf(image, iy)[ix + 1];
+                if (down && left) bl = rowOf(image, iy + 1)[ix];
+                if (down && right) br = rowOf(image, iy + 1)[ix + 1];
+                if ((tl | tr | bl | br) != 0) {
+                    over(d[x], bilinear(tl, tr, bl, br, static_cast<int>((sx >> 9) & 0x7F),
+                                        static_cast<int>((sy >> 9) & 0x7F)));
+                }
+            }
+            ++x;
+            fx += m00;
+            fy += m10;
         }
     }
 }

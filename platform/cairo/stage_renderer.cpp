@@ -393,8 +393,9 @@ bool StageRenderer::offTarget(const cairo_matrix_t& m, const Rect& e) const {
 
 void StageRenderer::listClip(const Stage& stage, ClipId id, const cairo_matrix_t& parent) {
     if (!stage.shown(id)) return;
-    cairo_matrix_t m = parent;
-    cairo_matrix_translate(&m, stage.x(id), stage.y(id));
+    cairo_matrix_t placed = parent;
+    cairo_matrix_translate(&placed, stage.x(id), stage.y(id));
+    cairo_matrix_t m = placed;
     const double turn = stage.rotation(id);
     if (turn != 0) cairo_matrix_rotate(&m, turn * kRad);
 
@@ -404,7 +405,8 @@ void StageRenderer::listClip(const Stage& stage, ClipId id, const cairo_matrix_t
     for (int k = 0; k < look.count; ++k) {
         const art::Layer& layer = look.layers[static_cast<std::size_t>(k)];
         cairo_matrix_t lm = m;
-        if (!layer.turns && turn != 0) cairo_matrix_rotate(&lm, -turn * kRad);
+        const bool heldUpright = !layer.turns && turn != 0;
+        if (heldUpright) cairo_matrix_rotate(&lm, -turn * kRad);
         if (offTarget(lm, layer.extent)) continue;
         Paint p;
         p.hides = hidesTarget(lm, intersection(layer.cover, layer.extent));
@@ -435,6 +437,12 @@ void StageRenderer::listClip(const Stage& stage, ClipId id, const cairo_matrix_t
             // Unturned, the image lands on whole pixels and stays as crisp as it was drawn.
             p.upright = lm.xy == 0 && lm.yx == 0 && std::abs(lm.xx - 1) < 1e-9 &&
                         std::abs(lm.yy - 1) < 1e-9;
+            if (heldUpright && !p.upright) {
+                // Turned there and back, a layer held upright on a turning clip keeps a trace
+                // of the turn that changes every frame; it lies where it lies without it.
+                lm = placed;
+                cairo_matrix_scale(&lm, 1 / scale_, 1 / scale_);
+            }
             if (p.upright) {
                 // Exactly, so a still picture keeps its signature under a turning parent.
                 lm.xx = lm.yy = 1;

@@ -56,6 +56,26 @@ int screenshot(const gt::desktop::Options& o) {
     return 0;
 }
 
+// A window on a scene played to, its progress in memory: to look at or measure one screen.
+int openScene(const gt::desktop::Options& o) {
+    gt::desktop::Scene scene;
+    std::string error;
+    if (!scene.setUp(o.open, error)) {
+        std::fprintf(stderr, "geartrain: %s\n", error.c_str());
+        return 1;
+    }
+    gt::desktop::DesktopDevice device;
+    gt::desktop::WindowSettings w;
+    w.size = o.size;
+    w.fullscreen = o.fullscreen;
+    w.renderer = o.renderer;
+    w.started = true;
+    gt::desktop::Picture picture;
+    const int status = gt::desktop::runWindow(scene.game(), picture, device, w, &stopRequested);
+    SDL_Quit();
+    return status;
+}
+
 int play(const gt::desktop::Options& o) {
     using gt::desktop::Autoplay;
     const std::filesystem::path dir = gt::dataDirectory();
@@ -159,7 +179,7 @@ int run(int argc, char** argv) {
             case Mode::Play:
             case Mode::Autoplay:
                 catchStopSignals();
-                return play(o);
+                return o.open.empty() ? play(o) : openScene(o);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "geartrain: %s\n", e.what());

@@ -133,6 +133,11 @@ ParsedOptions parseOptions(std::span<const std::string_view> args) {
             if (!knownScene(*v)) return fail("no scene '" + std::string(*v) + "'; see --help");
             o.scene = *v;
             scene = true;
+        } else if (a == "--open") {
+            const auto v = value();
+            if (!v) return fail("--open needs a scene");
+            if (!knownScene(*v)) return fail("no scene '" + std::string(*v) + "'; see --help");
+            o.open = *v;
         } else if (a == "--size") {
             const auto v = value();
             const auto s = v ? size(*v) : std::nullopt;
@@ -149,6 +154,9 @@ ParsedOptions parseOptions(std::span<const std::string_view> args) {
         return fail("--levels, --headless and --fast go with --autoplay");
     }
     if (o.screenshot.empty() && scene) return fail("--scene goes with --screenshot");
+    if (!o.open.empty() && (autoplay || !o.screenshot.empty())) {
+        return fail("--open plays in a window; it goes without --autoplay and --screenshot");
+    }
     if (!o.screenshot.empty() && o.fullscreen)
         return fail("--fullscreen has no screen to fill in a screenshot");
     if (autoplay && o.headless && (sized || o.fullscreen)) {
@@ -173,6 +181,7 @@ std::string helpText() {
            "  --fullscreen        start full screen; F11 switches\n"
            "  --renderer R        cpu, gpu or auto (default): what composites the window; auto\n"
            "                      takes the GPU unless it is a software rasteriser\n"
+           "  --open SCENE        start at a scene of --scene's list, progress in memory only\n"
            "\n"
            "The game playing itself:\n"
            "  --autoplay          win each level with a shortest line, through the real input\n"

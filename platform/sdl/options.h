@@ -23,6 +23,7 @@ struct Options {
     bool fullscreen = false;
     std::string screenshot;  // the PNG to write
     std::string scene = "main";
+    std::string open;  // play from this scene, with progress in memory; empty for the game itself
     Size size{640, 1136};   // the window's size in play, the picture's in a screenshot
     bool houseAds = false;  // the game's own adverts in place of an advertising service
     RendererChoice renderer = RendererChoice::Auto;  // what composites the window

@@ -278,7 +278,7 @@ int runWindow(GameRoot& game, Picture& picture, const DesktopDevice& device,
               const WindowSettings& settings, const volatile std::sig_atomic_t* stop) {
     Screen screen;
     if (!screen.open(settings)) return 1;
-    game.startUp();
+    if (!settings.started) game.startUp();
     InputTranslator input;
     FrameClock clock;
     Autoplay* driver = settings.driver;

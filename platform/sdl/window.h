@@ -23,6 +23,7 @@ struct WindowSettings {
     std::function<void()> pump;       // hands the game what the services' threads have for it
     std::function<void()> shown;      // once the first picture is up
     RendererChoice renderer = RendererChoice::Auto;
+    bool started = false;  // the game is already started (a scene played to): not again
 };
 
 // Opens the window, starts the game in it and runs until the window is closed, `stop` becomes
