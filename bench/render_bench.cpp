@@ -128,9 +128,9 @@ void add(const Case& c) {
         })->Unit(benchmark::kMillisecond);
         return;
     }
-    benchmark::RegisterBenchmark(nameOf("frame", c).c_str(),
-                                 [c](benchmark::State& s) { cpuFrame(s, c); })
-        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(nameOf("frame", c).c_str(), [c](benchmark::State& s) {
+        cpuFrame(s, c);
+    })->Unit(benchmark::kMillisecond);
 }
 
 bool parseSize(std::string_view v, desktop::Size& out) {
@@ -184,7 +184,8 @@ int main(int argc, char** argv) {
         gt::add(chosen);
     } else {
         for (const char* s : {"level:3", "main"}) {
-            for (gt::desktop::Size z : {gt::desktop::Size{720, 1280}, gt::desktop::Size{1440, 2560}}) {
+            for (gt::desktop::Size z :
+                 {gt::desktop::Size{720, 1280}, gt::desktop::Size{1440, 2560}}) {
                 gt::Case c = chosen;
                 c.scene = s;
                 c.size = z;
@@ -192,19 +193,18 @@ int main(int argc, char** argv) {
             }
         }
         const gt::Case first;
-        benchmark::RegisterBenchmark("first_frame/level:3/720x1280/cpu",
-                                     [first](benchmark::State& s) { gt::firstFrame(s, first); })
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("list_only/level:3/1440x2560",
-                                     [](benchmark::State& s) {
-                                         gt::Case c;
-                                         c.size = {1440, 2560};
-                                         gt::listOnly(s, c);
-                                     })
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark("update_only/level:3",
-                                     [first](benchmark::State& s) { gt::updateOnly(s, first); })
-            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("first_frame/level:3/720x1280/cpu", [first](
+                                                                             benchmark::State& s) {
+            gt::firstFrame(s, first);
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("list_only/level:3/1440x2560", [](benchmark::State& s) {
+            gt::Case c;
+            c.size = {1440, 2560};
+            gt::listOnly(s, c);
+        })->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("update_only/level:3", [first](benchmark::State& s) {
+            gt::updateOnly(s, first);
+        })->Unit(benchmark::kMicrosecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

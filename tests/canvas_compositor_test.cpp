@@ -1,8 +1,9 @@
 // The canvas's compositor, on a canvas that records what it is asked: what the web build's
 // binding will be given to draw.
-#include <gtest/gtest.h>
+#include "platform/common/canvas_compositor.h"
 
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
@@ -11,7 +12,6 @@
 
 #include "game/game_root.h"
 #include "platform/cairo/stage_renderer.h"
-#include "platform/common/canvas_compositor.h"
 
 namespace gt {
 namespace {
@@ -91,7 +91,8 @@ TEST_F(CanvasLevel, TheFirstFrameDrawsEveryPictureUnderItsTransform) {
             ++turned;
             EXPECT_TRUE(d.smooth) << "a turned picture is filtered";
         } else if (!d.smooth) {
-            EXPECT_EQ(d.transform.x0, std::round(d.transform.x0)) << "an upright one on whole pixels";
+            EXPECT_EQ(d.transform.x0, std::round(d.transform.x0))
+                << "an upright one on whole pixels";
         }
     }
     EXPECT_GE(turned, 3) << "the drive gear and the train turn";

@@ -1,6 +1,8 @@
 // The compositor on the processor: its own pixel paths give what cairo and pixman give, to the
 // bit, and a frame composited over the last one (from the underlay of what stays still) is the
 // frame composited afresh.
+#include "platform/cairo/cpu_compositor.h"
+
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -12,7 +14,6 @@
 #include <string>
 
 #include "game/game_root.h"
-#include "platform/cairo/cpu_compositor.h"
 #include "platform/cairo/pixel_blend.h"
 #include "platform/cairo/stage_renderer.h"
 
@@ -27,7 +28,9 @@ Surface noisyImage(int w, int h, std::uint32_t seed) {
     const int stride = cairo_image_surface_get_stride(s.get());
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            const auto next = [&](std::uint32_t n) { return static_cast<std::uint32_t>(rng() % n); };
+            const auto next = [&](std::uint32_t n) {
+                return static_cast<std::uint32_t>(rng() % n);
+            };
             const std::uint32_t kind = next(4);
             const std::uint32_t a = kind == 0 ? 0 : kind == 1 ? 255 : next(256);
             const auto c = [&] { return a == 0 ? 0u : next(a + 1); };
@@ -40,8 +43,11 @@ Surface noisyImage(int w, int h, std::uint32_t seed) {
 }
 
 PictureImage imageOf(cairo_surface_t* s) {
-    return {cairo_image_surface_get_data(s), cairo_image_surface_get_width(s),
-            cairo_image_surface_get_height(s), cairo_image_surface_get_stride(s), {}};
+    return {cairo_image_surface_get_data(s),
+            cairo_image_surface_get_width(s),
+            cairo_image_surface_get_height(s),
+            cairo_image_surface_get_stride(s),
+            {}};
 }
 
 int largestDifference(cairo_surface_t* a, cairo_surface_t* b) {
@@ -52,8 +58,12 @@ int largestDifference(cairo_surface_t* a, cairo_surface_t* b) {
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             std::uint32_t va, vb;
-            std::memcpy(&va, cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a) + 4 * x, 4);
-            std::memcpy(&vb, cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b) + 4 * x, 4);
+            std::memcpy(
+                &va,
+                cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a) + 4 * x, 4);
+            std::memcpy(
+                &vb,
+                cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b) + 4 * x, 4);
             for (int shift = 0; shift < 32; shift += 8) {
                 worst = std::max(worst, std::abs(static_cast<int>((va >> shift) & 0xFF) -
                                                  static_cast<int>((vb >> shift) & 0xFF)));

@@ -1,6 +1,8 @@
 // The GPU compositor against the processor's: every gallery scene drawn by both, the GPU's read
 // back from the window. Run on a display with OpenGL (./test runs it under Xvfb, where Mesa's
 // llvmpipe stands in for a GPU).
+#include "platform/sdl/gpu_compositor.h"
+
 #include <SDL.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -14,7 +16,6 @@
 #include "platform/cairo/cpu_compositor.h"
 #include "platform/cairo/stage_renderer.h"
 #include "platform/common/letterbox.h"
-#include "platform/sdl/gpu_compositor.h"
 #include "platform/sdl/scenes.h"
 
 namespace gt::desktop {
@@ -50,9 +51,9 @@ class GpuWindow : public ::testing::Test {
 };
 
 TEST_F(GpuWindow, DrawsEveryGallerySceneAsTheProcessorDoes) {
-    const char* scenes[] = {"main",  "levels",   "level:1",   "level:12", "level:54",
-                            "drag",  "menu",     "win",       "loss",     "score",
-                            "movesout", "minhearts", "nohints", "options", "reset",
+    const char* scenes[] = {"main",     "levels",    "level:1",   "level:12", "level:54",
+                            "drag",     "menu",      "win",       "loss",     "score",
+                            "movesout", "minhearts", "nohints",   "options",  "reset",
                             "story:40", "story:150", "story:240", "offline"};
     for (const char* name : scenes) {
         SCOPED_TRACE(name);
@@ -62,7 +63,8 @@ TEST_F(GpuWindow, DrawsEveryGallerySceneAsTheProcessorDoes) {
         const Stage& stage = scene.game().stage;
         const Letterbox box = fitStage({kWidth, kHeight});
         cairo_matrix_t m;
-        cairo_matrix_init(&m, box.scale, 0, 0, box.scale, std::round(box.left), std::round(box.top));
+        cairo_matrix_init(&m, box.scale, 0, 0, box.scale, std::round(box.left),
+                          std::round(box.top));
 
         // The processor's picture of the same list, placed alike: every layer as a picture,
         // as the GPU gets them (the window's own draws a changing layer at its exact place,
@@ -95,8 +97,8 @@ TEST_F(GpuWindow, DrawsEveryGallerySceneAsTheProcessorDoes) {
         double off = 0, count = 0;
         double total = 0;
         for (int y = top; y < bottom; ++y) {
-            const unsigned char* row =
-                cairo_image_surface_get_data(expected.get()) + y * cairo_image_surface_get_stride(expected.get());
+            const unsigned char* row = cairo_image_surface_get_data(expected.get()) +
+                                       y * cairo_image_surface_get_stride(expected.get());
             for (int x = 0; x < kWidth; ++x) {
                 std::uint32_t want;
                 std::memcpy(&want, row + 4 * x, 4);

@@ -192,9 +192,9 @@ TEST(CommandLine, Mistakes) {
 
 TEST(CommandLine, TheHelpNamesEveryOptionAndScene) {
     const std::string help = helpText();
-    for (const char* option : {"--autoplay", "--levels", "--headless", "--fast", "--screenshot",
-                               "--scene", "--size", "--fullscreen", "--renderer", "--open",
-                               "--help"}) {
+    for (const char* option :
+         {"--autoplay", "--levels", "--headless", "--fast", "--screenshot", "--scene", "--size",
+          "--fullscreen", "--renderer", "--open", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     for (std::string_view scene : sceneNames()) {

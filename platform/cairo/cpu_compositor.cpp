@@ -50,7 +50,8 @@ bool CpuCompositor::keep(const FrameList& frame) {
     bool whole = frame.whole;
     if (!frame_ || cairo_image_surface_get_width(frame_.get()) != w ||
         cairo_image_surface_get_height(frame_.get()) != h) {
-        frame_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(w, 1), std::max(h, 1)));
+        frame_.reset(
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(w, 1), std::max(h, 1)));
         underlay_.reset();
         if (cairo_surface_status(frame_.get()) != CAIRO_STATUS_SUCCESS) {
             frame_.reset();

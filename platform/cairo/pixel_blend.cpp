@@ -58,7 +58,8 @@ inline void overRun(std::uint32_t* d, const std::uint32_t* s, int n) {
     };
     for (; k + 4 <= n; k += 4) {
         const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
-        const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(src, _mm_set1_epi32(0x00FFFFFF)), ones));
+        const int opaque =
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(src, _mm_set1_epi32(0x00FFFFFF)), ones));
         if (opaque == 0xFFFF) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), src);
             continue;
@@ -70,8 +71,10 @@ inline void overRun(std::uint32_t* d, const std::uint32_t* s, int n) {
             const __m128i a = alphaOf(inv16);
             return _mm_mulhi_epu16(_mm_adds_epu16(_mm_mullo_epi16(d16, a), half), spread);
         };
-        const __m128i lo = blendHalf(_mm_unpacklo_epi8(dst, zero), _mm_unpacklo_epi8(inverse, zero));
-        const __m128i hi = blendHalf(_mm_unpackhi_epi8(dst, zero), _mm_unpackhi_epi8(inverse, zero));
+        const __m128i lo =
+            blendHalf(_mm_unpacklo_epi8(dst, zero), _mm_unpacklo_epi8(inverse, zero));
+        const __m128i hi =
+            blendHalf(_mm_unpackhi_epi8(dst, zero), _mm_unpackhi_epi8(inverse, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k),
                          _mm_adds_epu8(src, _mm_packus_epi16(lo, hi)));
     }
@@ -105,16 +108,17 @@ inline std::uint32_t bilinearPlain(std::uint32_t tl, std::uint32_t tr, std::uint
 inline std::uint32_t bilinear(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl,
                               std::uint32_t br, int distx, int disty) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i top = _mm_unpacklo_epi8(
-        _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(tl)),
-                          _mm_cvtsi32_si128(static_cast<int>(tr))),
-        zero);
-    const __m128i bottom = _mm_unpacklo_epi8(
-        _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(bl)),
-                          _mm_cvtsi32_si128(static_cast<int>(br))),
-        zero);
+    const __m128i top =
+        _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(tl)),
+                                            _mm_cvtsi32_si128(static_cast<int>(tr))),
+                          zero);
+    const __m128i bottom =
+        _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(bl)),
+                                            _mm_cvtsi32_si128(static_cast<int>(br))),
+                          zero);
     const __m128i across = _mm_set1_epi32((distx << 16) | (128 - distx));
-    const __m128i rows = _mm_packs_epi32(_mm_madd_epi16(top, across), _mm_madd_epi16(bottom, across));
+    const __m128i rows =
+        _mm_packs_epi32(_mm_madd_epi16(top, across), _mm_madd_epi16(bottom, across));
     const __m128i paired = _mm_unpacklo_epi16(rows, _mm_srli_si128(rows, 8));
     const __m128i down = _mm_set1_epi32((disty << 16) | (128 - disty));
     __m128i v = _mm_srli_epi32(_mm_madd_epi16(paired, down), 14);
@@ -123,8 +127,7 @@ inline std::uint32_t bilinear(std::uint32_t tl, std::uint32_t tr, std::uint32_t 
 }
 // The same from two pairs of neighbours as they lie in memory, (tl, tr) and (bl, br): down
 // each column first, then across, which sums the same four products.
-inline std::uint32_t bilinearPairs(std::uint64_t top, std::uint64_t bottom, int distx,
-                                   int disty) {
+inline std::uint32_t bilinearPairs(std::uint64_t top, std::uint64_t bottom, int distx, int disty) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i columns = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(top)),
                                               _mm_cvtsi64_si128(static_cast<long long>(bottom)));
@@ -143,8 +146,7 @@ inline std::uint32_t bilinear(std::uint32_t tl, std::uint32_t tr, std::uint32_t 
     return bilinearPlain(tl, tr, bl, br, distx, disty);
 }
 
-inline std::uint32_t bilinearPairs(std::uint64_t top, std::uint64_t bottom, int distx,
-                                   int disty) {
+inline std::uint32_t bilinearPairs(std::uint64_t top, std::uint64_t bottom, int distx, int disty) {
     return bilinearPlain(static_cast<std::uint32_t>(top), static_cast<std::uint32_t>(top >> 32),
                          static_cast<std::uint32_t>(bottom),
                          static_cast<std::uint32_t>(bottom >> 32), distx, disty);
@@ -354,8 +356,8 @@ void turned(Target target, const PixelBox& clip, const PictureImage& image, cons
 void copy(Target target, const PixelBox& box, const std::uint8_t* source, int sourceStride) {
     for (int y = box.y; y < box.bottom(); ++y) {
         std::memcpy(rowOf(target, y) + box.x,
-                    reinterpret_cast<const std::uint32_t*>(
-                        source + static_cast<std::ptrdiff_t>(y) * sourceStride) +
+                    reinterpret_cast<const std::uint32_t*>(source + static_cast<std::ptrdiff_t>(y) *
+                                                                        sourceStride) +
                         box.x,
                     static_cast<std::size_t>(box.width) * 4);
     }

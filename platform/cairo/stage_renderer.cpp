@@ -290,9 +290,10 @@ void StageRenderer::list(Compositor& compositor, const Stage& stage, const cairo
             f.left = p.image->left;
             f.top = p.image->top;
             if (p.upright && !p.image->opaque.empty()) {
-                const PixelBox cover{static_cast<int>(p.matrix.x0) + p.image->left + p.image->opaque.x,
-                                     static_cast<int>(p.matrix.y0) + p.image->top + p.image->opaque.y,
-                                     p.image->opaque.width, p.image->opaque.height};
+                const PixelBox cover{
+                    static_cast<int>(p.matrix.x0) + p.image->left + p.image->opaque.x,
+                    static_cast<int>(p.matrix.y0) + p.image->top + p.image->opaque.y,
+                    p.image->opaque.width, p.image->opaque.height};
                 if (cover.contains(frame_.stage)) frame_.opaque = true;
             }
         } else {
@@ -415,9 +416,9 @@ void StageRenderer::listClip(const Stage& stage, ClipId id, const cairo_matrix_t
         const double side = std::max(layer.extent.width, layer.extent.height) * scale_;
         const double area = layer.extent.width * layer.extent.height * scale_ * scale_;
         Signature content;
-        const bool image = side <= kMaxImageSide &&
-                           (look.cacheable || area <= target_.width * target_.height / 4 ||
-                            !drawsLayers_);
+        const bool image =
+            side <= kMaxImageSide &&
+            (look.cacheable || area <= target_.width * target_.height / 4 || !drawsLayers_);
         if (!look.cacheable && image) {
             content.add(static_cast<std::uint64_t>(layer.picture));
             content.add(static_cast<std::uint64_t>(layer.variant)).add(layer.extent);
@@ -498,8 +499,7 @@ const StageRenderer::Image& StageRenderer::imageFor(const art::Layer& layer, std
     return cache_.emplace(key, drawImage(layer, clip)).first->second;
 }
 
-StageRenderer::Image StageRenderer::drawImage(const art::Layer& layer,
-                                              const art::ClipView& clip) {
+StageRenderer::Image StageRenderer::drawImage(const art::Layer& layer, const art::ClipView& clip) {
     const double s = scale_;
     const Rect area = imageArea(layer.extent);
     Image img;
@@ -542,10 +542,10 @@ StageRenderer::Image StageRenderer::drawImage(const art::Layer& layer,
 void StageRenderer::announce(const Image& image) {
     if (!announcedTo_ || cairo_surface_status(image.surface.get()) != CAIRO_STATUS_SUCCESS) return;
     cairo_surface_t* s = image.surface.get();
-    announcedTo_->addPicture(image.id, {cairo_image_surface_get_data(s),
-                                        cairo_image_surface_get_width(s),
-                                        cairo_image_surface_get_height(s),
-                                        cairo_image_surface_get_stride(s), image.opaque});
+    announcedTo_->addPicture(
+        image.id,
+        {cairo_image_surface_get_data(s), cairo_image_surface_get_width(s),
+         cairo_image_surface_get_height(s), cairo_image_surface_get_stride(s), image.opaque});
 }
 
 void StageRenderer::dropAll() {

@@ -142,9 +142,9 @@ class StageRenderer {
     std::unordered_map<std::uint64_t, Changing> changing_;  // by all that the picture shows
     std::vector<Surface> spares_;  // the pixels of changing looks no longer shown
     std::vector<Paint> paints_;
-    std::vector<Shown> shown_;  // what the last list showed, back to front
-    bool axisAligned_ = false;  // the device has no turn or mirror of the stage
-    bool drawsLayers_ = true;   // the compositor of the list draws a changing layer itself
+    std::vector<Shown> shown_;           // what the last list showed, back to front
+    bool axisAligned_ = false;           // the device has no turn or mirror of the stage
+    bool drawsLayers_ = true;            // the compositor of the list draws a changing layer itself
     Compositor* announcedTo_ = nullptr;  // the compositor that knows the pictures
     PictureId nextPicture_ = 1;
     FrameList frame_;

@@ -25,8 +25,8 @@ void GpuCompositor::addPicture(PictureId id, const PictureImage& image) {
                                        SDL_TEXTUREACCESS_STATIC, image.width, image.height);
     if (!t || SDL_UpdateTexture(t, nullptr, image.pixels, image.stride) != 0) {
         if (t) SDL_DestroyTexture(t);
-        failure_ = std::string("cannot upload a picture of ") + std::to_string(image.width) +
-                   "x" + std::to_string(image.height) + ": " + SDL_GetError();
+        failure_ = std::string("cannot upload a picture of ") + std::to_string(image.width) + "x" +
+                   std::to_string(image.height) + ": " + SDL_GetError();
         return;
     }
     SDL_SetTextureBlendMode(t, premultiplied_);
@@ -102,7 +102,8 @@ bool drawsOnGpu(SDL_Renderer* renderer, std::string& why) {
         if (gl) {
             const std::string_view glName = reinterpret_cast<const char*>(gl);
             why += std::string(" on ") + std::string(glName);
-            for (std::string_view soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+            for (std::string_view soft :
+                 {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
                 if (glName.find(soft) != std::string_view::npos) return false;
             }
         }

@@ -25,7 +25,8 @@ std::unique_ptr<GpuScreen> GpuScreen::open(SDL_Window* window, bool forced) {
         return nullptr;
     }
     SDL_RendererInfo info;
-    const bool vsync = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    const bool vsync =
+        SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
     return std::unique_ptr<GpuScreen>(new GpuScreen(r, vsync));
 }
 
@@ -55,8 +56,9 @@ void GpuScreen::present(Picture& picture, const GameRoot& game, const HouseAdver
     // On whole pixels, as the processor's compositor places it.
     cairo_matrix_t m;
     cairo_matrix_init(&m, box.scale, 0, 0, box.scale, std::round(box.left), std::round(box.top));
-    const bool advertsShow = adverts && (adverts->bannerShown() ||
-                                         adverts->interstitial() == HouseAdverts::Interstitial::Showing);
+    const bool advertsShow =
+        adverts &&
+        (adverts->bannerShown() || adverts->interstitial() == HouseAdverts::Interstitial::Showing);
     // Adverts are drawn afresh over each frame, so a frame under them is drawn whole.
     if (invalid || advertsShow) compositor_.invalidate();
     // Listing alone, the frame is drawn below once the adverts can go over it.
@@ -64,7 +66,9 @@ void GpuScreen::present(Picture& picture, const GameRoot& game, const HouseAdver
         GpuCompositor& to;
         const FrameList* frame = nullptr;
         explicit Lister(GpuCompositor& c) : to(c) {}
-        void addPicture(PictureId id, const PictureImage& image) override { to.addPicture(id, image); }
+        void addPicture(PictureId id, const PictureImage& image) override {
+            to.addPicture(id, image);
+        }
         void dropPicture(PictureId id) override { to.dropPicture(id); }
         void composite(const FrameList& f) override { frame = &f; }
     } lister(compositor_);
@@ -86,10 +90,11 @@ void GpuScreen::drawAdverts(const HouseAdverts& adverts, const SDL_Rect& stage, 
         adverts_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                      SDL_TEXTUREACCESS_STREAMING, stage.w, stage.h);
         if (!adverts_) return;
-        SDL_SetTextureBlendMode(adverts_, SDL_ComposeCustomBlendMode(
-                                              SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
-                                              SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
-                                              SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD));
+        SDL_SetTextureBlendMode(
+            adverts_,
+            SDL_ComposeCustomBlendMode(
+                SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD));
     }
     void* pixels = nullptr;
     int pitch = 0;

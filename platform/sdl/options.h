@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/common/letterbox.h"
 #include "platform/sdl/autoplay.h"
 #include "platform/sdl/renderer_choice.h"
-#include "platform/common/letterbox.h"
 #include "services/services.h"
 
 namespace gt::desktop {

@@ -6,9 +6,9 @@
 
 #include "game/game_root.h"
 #include "platform/adverts/house_ads.h"
+#include "platform/common/letterbox.h"
 #include "platform/sdl/autoplay.h"
 #include "platform/sdl/desktop_device.h"
-#include "platform/common/letterbox.h"
 #include "platform/sdl/picture.h"
 #include "platform/sdl/renderer_choice.h"
 

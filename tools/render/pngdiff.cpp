@@ -3,16 +3,16 @@
 //   geartrain-pngdiff A.png B.png [--tolerance N] [--map OUT.png]
 //
 // Prints the pixels that differ, the largest difference of one channel and where it is, and
-// with --map writes A darkened with each differing pixel in red, brighter the more it differs. Exits
-// 0 when the pictures are the same size and no channel differs by more than N (0 by default),
+// with --map writes A darkened with each differing pixel in red, brighter the more it differs.
+// Exits 0 when the pictures are the same size and no channel differs by more than N (0 by default),
 // 1 when they differ more, 2 when they cannot be read.
 #include <cairo.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
         }
     }
     if (usage) {
-        std::fprintf(stderr, "usage: geartrain-pngdiff A.png B.png [--tolerance N] [--map OUT.png]\n");
+        std::fprintf(stderr,
+                     "usage: geartrain-pngdiff A.png B.png [--tolerance N] [--map OUT.png]\n");
         return 2;
     }
     for (int i = 3; i + 1 < argc; i += 2) {
@@ -68,8 +69,10 @@ int main(int argc, char** argv) {
         long differing = 0;
         int worst = 0, wx = 0, wy = 0;
         for (int y = 0; y < h; ++y) {
-            const unsigned char* ra = cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a);
-            const unsigned char* rb = cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b);
+            const unsigned char* ra =
+                cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a);
+            const unsigned char* rb =
+                cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b);
             for (int x = 0; x < w; ++x) {
                 std::uint32_t va, vb;
                 std::memcpy(&va, ra + 4 * x, 4);
@@ -82,8 +85,10 @@ int main(int argc, char** argv) {
                 }
                 if (map) {
                     const std::uint32_t shown =
-                        most == 0 ? (va >> 2) & 0x3F3F3F
-                                  : 0xFF000000u | static_cast<std::uint32_t>(std::min(255, 100 + 40 * most)) << 16;
+                        most == 0
+                            ? (va >> 2) & 0x3F3F3F
+                            : 0xFF000000u |
+                                  static_cast<std::uint32_t>(std::min(255, 100 + 40 * most)) << 16;
                     std::memcpy(cairo_image_surface_get_data(shownDiff) +
                                     y * cairo_image_surface_get_stride(shownDiff) + 4 * x,
                                 &shown, 4);
