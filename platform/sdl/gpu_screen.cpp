@@ -73,6 +73,11 @@ void GpuScreen::present(Picture& picture, const GameRoot& game, const HouseAdver
         void composite(const FrameList& f) override { frame = &f; }
     } lister(compositor_);
     picture.compose(lister, game, m, pixels);
+    if (!compositor_.failure().empty() && !failureTold_) {
+        // The frame goes on without the picture; said once, not sixty times a second.
+        std::fprintf(stderr, "geartrain: %s (try --renderer cpu)\n", compositor_.failure().c_str());
+        failureTold_ = true;
+    }
     if (!lister.frame || !compositor_.draw(*lister.frame)) return;
     if (advertsShow) {
         const FrameList& f = *lister.frame;

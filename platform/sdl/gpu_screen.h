@@ -40,6 +40,7 @@ class GpuScreen {
     GpuCompositor compositor_;
     SDL_Texture* adverts_ = nullptr;
     bool presented_ = false;
+    bool failureTold_ = false;
 };
 
 }  // namespace gt::desktop
