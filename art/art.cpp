@@ -342,6 +342,20 @@ Look lookOf(const ClipView& c) {
     return lookOf(*rule, c);
 }
 
+ClipView viewOf(const Stage& stage, ClipId id) {
+    const ClipId parent = stage.parent(id);
+    ClipView v;
+    v.name = stage.name(id);
+    v.parent = parent == kNoClip ? std::string_view{} : std::string_view(stage.name(parent));
+    v.frame = stage.currentFrame(id);
+    v.frames = stage.totalFrames(id);
+    v.parentFrame = parent == kNoClip ? 1 : stage.currentFrame(parent);
+    v.text = stage.text(id);
+    v.box = stage.layoutOf(id).box;
+    v.rotation = stage.rotation(id);
+    return v;
+}
+
 LookTable::LookTable(const Stage& stage) {
     rules_.reserve(stage.clipCount());
     std::string unknown;

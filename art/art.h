@@ -32,6 +32,9 @@ struct ClipView {
     double rotation = 0;  // the clip's own, in degrees clockwise
 };
 
+// What the art sees of a clip of the stage as it stands now.
+ClipView viewOf(const Stage& stage, ClipId id);
+
 enum class Picture : std::uint8_t {
     None,
     Backdrop,

@@ -1,9 +1,7 @@
 #include "platform/cairo/stage_renderer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <functional>
 #include <iterator>
 #include <numbers>
 #include <string_view>
@@ -13,6 +11,7 @@
 #include "content/layout/board_geometry.h"
 #include "platform/cairo/cairo_painter.h"
 #include "platform/cairo/png_file.h"
+#include "platform/common/signature.h"
 
 namespace gt {
 namespace {
@@ -20,33 +19,6 @@ namespace {
 constexpr double kRad = std::numbers::pi / 180;
 // An image larger than this on a side is drawn directly instead.
 constexpr int kMaxImageSide = 8192;
-
-art::ClipView viewOf(const Stage& stage, ClipId id) {
-    const ClipId parent = stage.parent(id);
-    art::ClipView v;
-    v.name = stage.name(id);
-    v.parent = parent == kNoClip ? std::string_view{} : std::string_view(stage.name(parent));
-    v.frame = stage.currentFrame(id);
-    v.frames = stage.totalFrames(id);
-    v.parentFrame = parent == kNoClip ? 1 : stage.currentFrame(parent);
-    v.text = stage.text(id);
-    v.box = stage.layoutOf(id).box;
-    v.rotation = stage.rotation(id);
-    return v;
-}
-
-// A running hash of what a paint depends on.
-struct Signature {
-    std::uint64_t h = 0xCBF29CE484222325ull;
-    Signature& add(std::uint64_t v) {
-        h = (h ^ v) * 0x100000001B3ull;
-        h ^= h >> 31;
-        return *this;
-    }
-    Signature& add(double v) { return add(std::bit_cast<std::uint64_t>(v)); }
-    Signature& add(std::string_view s) { return add(std::hash<std::string_view>{}(s)); }
-    Signature& add(const Rect& r) { return add(r.left).add(r.top).add(r.width).add(r.height); }
-};
 
 // The whole device pixels that cover the area, and `margin` more on every side.
 cairo_rectangle_int_t pixelsCovering(double l, double t, double r, double b, int margin) {
@@ -456,7 +428,7 @@ void StageRenderer::listClip(const Stage& stage, ClipId id, const cairo_matrix_t
     const double turn = stage.rotation(id);
     if (turn != 0) cairo_matrix_rotate(&m, turn * kRad);
 
-    const art::ClipView view = viewOf(stage, id);
+    const art::ClipView view = art::viewOf(stage, id);
     const art::LookRule& rule = (*looks_)[id];
     const art::Look look = art::lookOf(rule, view);
     for (int k = 0; k < look.count; ++k) {

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <functional>
 #include <iterator>
 #include <numbers>
 #include <string_view>
@@ -13,6 +11,7 @@
 
 #include "art/palette.h"
 #include "content/layout/board_geometry.h"
+#include "platform/common/signature.h"
 
 // clang-format off
 EM_JS(void, gt_page_clip, (const int* boxes, int count), {
@@ -61,39 +60,6 @@ namespace {
 
 constexpr double kRad = std::numbers::pi / 180;
 constexpr int kMaxImageSide = 8192;
-
-art::ClipView viewOf(const Stage& stage, ClipId id) {
-    const ClipId parent = stage.parent(id);
-    art::ClipView v;
-    v.name = stage.name(id);
-    v.parent = parent == kNoClip ? std::string_view{} : std::string_view(stage.name(parent));
-    v.frame = stage.currentFrame(id);
-    v.frames = stage.totalFrames(id);
-    v.parentFrame = parent == kNoClip ? 1 : stage.currentFrame(parent);
-    v.text = stage.text(id);
-    v.box = stage.layoutOf(id).box;
-    v.rotation = stage.rotation(id);
-    return v;
-}
-
-struct Signature {
-    std::uint64_t h = 0xCBF29CE484222325ull;
-    Signature& add(std::uint64_t v) {
-        h = (h ^ v) * 0x100000001B3ull;
-        h ^= h >> 31;
-        return *this;
-    }
-    // Its bits (the browser's libc++ has no std::bit_cast).
-    Signature& add(double v) {
-        std::uint64_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        return add(bits);
-    }
-    Signature& add(std::string_view s) {
-        return add(static_cast<std::uint64_t>(std::hash<std::string_view>{}(s)));
-    }
-    Signature& add(const Rect& r) { return add(r.left).add(r.top).add(r.width).add(r.height); }
-};
 
 Affine translated(Affine m, double x, double y) {
     m.e += m.a * x + m.c * y;
@@ -336,7 +302,7 @@ void StageCanvas::listClip(const Stage& stage, ClipId id, const Affine& parent) 
     const double turn = stage.rotation(id);
     if (turn != 0) m = rotated(m, turn);
 
-    const art::ClipView view = viewOf(stage, id);
+    const art::ClipView view = art::viewOf(stage, id);
     const art::LookRule& rule = (*looks_)[id];
     const art::Look look = art::lookOf(rule, view);
     const double targetArea = static_cast<double>(target_.width) * target_.height;
