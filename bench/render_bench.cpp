@@ -1,69 +1,77 @@
-// What one frame of a level costs offscreen at 720x1280: the game's update and the stage drawn
-// by the cairo renderer, with its images cached and its last frame kept as they are while a
-// level is played; the update alone; and the first frame, which draws every picture into its
-// image.
+// What one frame costs: the game's update and the stage composited, as the window does it, for a
+// scene at a size and with a compositor.
+//
+//   render_bench [--scene level:3|main|levels] [--size WxH] [--compositor cpu|gpu]
+//                [Google Benchmark's own options]
+//
+// Without --scene or --size it measures level 3 (its train turning) and the main menu (four
+// buttons spinning) at 720x1280 and at 1440x2560, and the first frame of level 3, which draws
+// every picture. The frame is drawn over the last one, as a window keeps it: only what changed
+// is composited and copied. On the CPU the target is an image in memory; on the GPU it is a
+// window of that size (a display is needed: under Xvfb, Mesa's llvmpipe stands in for a GPU).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/gpu_frame.h"
 #include "game/game_root.h"
 #include "platform/cairo/stage_renderer.h"
+#include "platform/common/letterbox.h"
+#include "platform/sdl/scenes.h"
 
 namespace gt {
 namespace {
 
-constexpr int kWidth = 720, kHeight = 1280;
+struct Case {
+    std::string scene = "level:3";
+    Size size{720, 1280};
+    bool gpu = false;
+};
 
-// Level 3: no story in front, a train turning from the drive gear.
-void openLevel(GameRoot& g) {
-    g.startUp();
-    g.playClicked();
-    g.callLevel(3);
-    g.stage.advanceFrames(10);
+std::unique_ptr<desktop::Scene> sceneFor(const std::string& name) {
+    auto scene = std::make_unique<desktop::Scene>();
+    std::string error;
+    if (!scene->setUp(name, error)) {
+        std::fprintf(stderr, "render_bench: %s\n", error.c_str());
+        return nullptr;
+    }
+    return scene;
 }
 
-// A frame drawn over the last one, as the window draws into pixels that still hold it (only
-// what changed is painted and copied), or onto a target that keeps nothing, as a screenshot
-// does (the whole stage is copied out every frame).
-void frameUpdateAndRender(benchmark::State& state, bool over) {
-    GameRoot g;
-    openLevel(g);
+// The window's way: the bars once, then each frame over the last, on whole pixels.
+void cpuFrame(benchmark::State& state, const Case& c) {
+    const auto scene = sceneFor(c.scene);
+    if (!scene) return state.SkipWithError("no scene");
+    GameRoot& g = scene->game();
     StageRenderer renderer;
-    const Surface target(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight));
+    const Surface target(
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, c.size.width, c.size.height));
     cairo_t* cr = cairo_create(target.get());
-    const View view = letterbox(kWidth, kHeight);
-    renderer.render(cr, g.stage, view);
-    cairo_translate(cr, view.x, view.y);
+    const Letterbox box = fitStage(c.size);
+    cairo_translate(cr, std::round(box.left), std::round(box.top));
+    renderer.drawStage(cr, g.stage, box.scale);
     for (auto _ : state) {
         g.stage.advanceFrames(1);
-        if (over) {
-            renderer.drawStageOver(cr, g.stage, view.scale);
-        } else {
-            renderer.drawStage(cr, g.stage, view.scale);
-        }
+        renderer.drawStageOver(cr, g.stage, box.scale);
         cairo_surface_flush(target.get());
         benchmark::ClobberMemory();
     }
     cairo_destroy(cr);
 }
-BENCHMARK_CAPTURE(frameUpdateAndRender, over_the_last, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(frameUpdateAndRender, whole, false)->Unit(benchmark::kMillisecond);
 
-// The game's side of a frame alone, to tell it apart from the drawing above.
-void BM_FrameUpdateOnly(benchmark::State& state) {
-    GameRoot g;
-    openLevel(g);
-    for (auto _ : state) {
-        g.stage.advanceFrames(1);
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_FrameUpdateOnly)->Unit(benchmark::kMicrosecond);
-
-void BM_FirstFrameDrawsEveryPicture(benchmark::State& state) {
-    GameRoot g;
-    openLevel(g);
-    const Surface target(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight));
+void firstFrame(benchmark::State& state, const Case& c) {
+    const auto scene = sceneFor(c.scene);
+    if (!scene) return state.SkipWithError("no scene");
+    GameRoot& g = scene->game();
+    const Surface target(
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, c.size.width, c.size.height));
     cairo_t* cr = cairo_create(target.get());
-    const View view = letterbox(kWidth, kHeight);
+    const View view = letterbox(c.size.width, c.size.height);
     for (auto _ : state) {
         StageRenderer renderer;
         renderer.render(cr, g.stage, view);
@@ -72,7 +80,132 @@ void BM_FirstFrameDrawsEveryPicture(benchmark::State& state) {
     }
     cairo_destroy(cr);
 }
-BENCHMARK(BM_FirstFrameDrawsEveryPicture)->Unit(benchmark::kMillisecond);
+
+// The stage renderer's side alone: the update and the frame listed, its pictures drawn once;
+// what any compositor's frame costs before it turns the list into pixels.
+void listOnly(benchmark::State& state, const Case& c) {
+    const auto scene = sceneFor(c.scene);
+    if (!scene) return state.SkipWithError("no scene");
+    struct Counting final : Compositor {
+        std::size_t paints = 0;
+        void addPicture(PictureId, const PictureImage&) override {}
+        void dropPicture(PictureId) override {}
+        void composite(const FrameList& f) override { paints += f.paints.size(); }
+    } counting;
+    StageRenderer renderer;
+    const Letterbox box = fitStage(c.size);
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, box.scale, 0, 0, box.scale, std::round(box.left), std::round(box.top));
+    for (auto _ : state) {
+        scene->game().stage.advanceFrames(1);
+        renderer.compose(counting, scene->game().stage, m, c.size.width, c.size.height);
+    }
+    state.counters["paints"] = benchmark::Counter(static_cast<double>(counting.paints),
+                                                  benchmark::Counter::kAvgIterations);
+}
+
+// The game's side of a frame alone, to tell it apart from the drawing.
+void updateOnly(benchmark::State& state, const Case& c) {
+    const auto scene = sceneFor(c.scene);
+    if (!scene) return state.SkipWithError("no scene");
+    for (auto _ : state) {
+        scene->game().stage.advanceFrames(1);
+        benchmark::ClobberMemory();
+    }
+}
+
+std::string nameOf(const char* what, const Case& c) {
+    return std::string(what) + "/" + c.scene + "/" + std::to_string(c.size.width) + "x" +
+           std::to_string(c.size.height) + "/" + (c.gpu ? "gpu" : "cpu");
+}
+
+void add(const Case& c) {
+    if (c.gpu) {
+        benchmark::RegisterBenchmark(nameOf("frame", c).c_str(), [c](benchmark::State& s) {
+            const auto scene = sceneFor(c.scene);
+            if (!scene) return s.SkipWithError("no scene");
+            gpuFrame(s, scene->game(), c.size);
+        })->Unit(benchmark::kMillisecond);
+        return;
+    }
+    benchmark::RegisterBenchmark(nameOf("frame", c).c_str(), [c](benchmark::State& s) {
+        cpuFrame(s, c);
+    })->Unit(benchmark::kMillisecond);
+}
+
+bool parseSize(std::string_view v, Size& out) {
+    const auto x = v.find('x');
+    if (x == std::string_view::npos) return false;
+    try {
+        out.width = std::stoi(std::string(v.substr(0, x)));
+        out.height = std::stoi(std::string(v.substr(x + 1)));
+    } catch (const std::exception&) {
+        return false;
+    }
+    return out.width > 0 && out.height > 0 && out.width <= 8192 && out.height <= 8192;
+}
 
 }  // namespace
 }  // namespace gt
+
+int main(int argc, char** argv) {
+    gt::Case chosen;
+    bool scene = false, size = false;
+    std::vector<char*> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--scene" && hasValue) {
+            chosen.scene = argv[++i];
+            scene = true;
+        } else if (a == "--size" && hasValue) {
+            if (!gt::parseSize(argv[++i], chosen.size)) {
+                std::fprintf(stderr, "render_bench: --size wants WxH, each 1 to 8192\n");
+                return 2;
+            }
+            size = true;
+        } else if (a == "--compositor" && hasValue) {
+            const std::string_view c = argv[++i];
+            if (c != "cpu" && c != "gpu") {
+                std::fprintf(stderr, "render_bench: --compositor is cpu or gpu\n");
+                return 2;
+            }
+            chosen.gpu = c == "gpu";
+        } else if (a == "--scene" || a == "--size" || a == "--compositor") {
+            std::fprintf(stderr, "render_bench: %s needs a value\n", argv[i]);
+            return 2;
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    int restCount = static_cast<int>(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+    if (scene || size) {
+        gt::add(chosen);
+    } else {
+        for (const char* s : {"level:3", "main"}) {
+            for (gt::Size z : {gt::Size{720, 1280}, gt::Size{1440, 2560}}) {
+                gt::Case c = chosen;
+                c.scene = s;
+                c.size = z;
+                gt::add(c);
+            }
+        }
+        const gt::Case first;
+        benchmark::RegisterBenchmark("first_frame/level:3/720x1280/cpu", [first](
+                                                                             benchmark::State& s) {
+            gt::firstFrame(s, first);
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("list_only/level:3/1440x2560", [](benchmark::State& s) {
+            gt::Case c;
+            c.size = {1440, 2560};
+            gt::listOnly(s, c);
+        })->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("update_only/level:3", [first](benchmark::State& s) {
+            gt::updateOnly(s, first);
+        })->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -89,8 +89,8 @@ TEST(Scenes, EachShowsItsScreen) {
          [](GameRoot& g) {
              const ClipId ring = g.clips.focus_mc;
              const Point at = g.stage.bounds(g.clips.go.level[5]).centre();
-             return atFront(g, g.clips.go.clip) && g.stage.shown(ring) &&
-                    g.stage.x(ring) == at.x && g.stage.y(ring) == at.y;
+             return atFront(g, g.clips.go.clip) && g.stage.shown(ring) && g.stage.x(ring) == at.x &&
+                    g.stage.y(ring) == at.y;
          }},
         {"carry",
          [](GameRoot& g) {
@@ -176,6 +176,15 @@ TEST(CommandLine, Modes) {
         EXPECT_EQ(parseOptions(words({"--level", "my.level"})).options.levelFile, "my.level");
         EXPECT_TRUE(parseOptions(words({"--editor", "--fullscreen"})).options.editor);
     }
+    {
+        const auto p = parseOptions(words({"--open", "level:3", "--renderer", "cpu"}));
+        ASSERT_EQ(p.error, "");
+        EXPECT_EQ(p.options.mode, Mode::Play);
+        EXPECT_EQ(p.options.open, "level:3");
+        EXPECT_EQ(p.options.renderer, RendererChoice::Cpu);
+    }
+    EXPECT_EQ(parseOptions(words({"--renderer", "gpu"})).options.renderer, RendererChoice::Gpu);
+    EXPECT_NE(parseOptions(words({"--renderer", "fast"})).error, "");
     EXPECT_EQ(parseOptions(words({"--fast", "--help"})).options.mode, Mode::Help);
 }
 
@@ -202,6 +211,10 @@ TEST(CommandLine, Mistakes) {
         {"--play", "CCTHVNG", "--level", "my.level"},
         {"--level", "my.level", "--autoplay"},
         {"--editor", "--screenshot", "a.png"},
+        {"--open", "nowhere"},
+        {"--open", "level:3", "--autoplay"},
+        {"--open", "main", "--screenshot", "a.png"},
+        {"--open", "main", "--play", "CCTHVNG"},
     };
     for (const auto& args : cases) {
         std::string line;
@@ -214,7 +227,7 @@ TEST(CommandLine, TheHelpNamesEveryOptionAndScene) {
     const std::string help = helpText();
     for (const char* option :
          {"--autoplay", "--levels", "--headless", "--fast", "--screenshot", "--scene", "--size",
-          "--fullscreen", "--play", "--level", "--editor", "--help"}) {
+          "--fullscreen", "--play", "--level", "--editor", "--renderer", "--open", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     for (std::string_view scene : sceneNames()) {

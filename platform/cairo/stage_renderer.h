@@ -2,10 +2,11 @@
 // Draws the stage with cairo into any surface at any scale: a window's, or an image offscreen.
 // The clip tree is walked back to front, shown clips only, each placed by its x, y and rotation.
 // Pictures that stay the same from frame to frame (a gear, a tile, a button) are drawn once per
-// scale into an image and composited with their transform after that. Each frame is first listed
-// as the pictures it paints, back to front, each with the pixels it covers; the last frame is
-// kept whole, and only the pixels under pictures that appeared, moved, changed or went away are
-// painted again, so a frame of a level costs about the turning gears and one copy.
+// scale into an image and composited with their transform after that. Each frame is listed as
+// the pictures it paints, back to front, each with the pixels it covers, and what changed since
+// the last list: only the pixels under pictures that appeared, moved, changed or went away. A
+// compositor (platform/common/compositor.h) turns the list into pixels; the renderer's own
+// composites on the processor into a frame it keeps (platform/cairo/cpu_compositor.h).
 
 #include <cairo.h>
 
@@ -18,6 +19,8 @@
 
 #include "art/art.h"
 #include "core/runtime/stage.h"
+#include "platform/cairo/surface.h"
+#include "platform/common/compositor.h"
 
 namespace gt {
 
@@ -30,15 +33,15 @@ struct View {
 // The largest view of the whole stage that fits a target of this size, centred, its aspect kept.
 View letterbox(int width, int height);
 
-struct SurfaceDeleter {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+class CpuCompositor;
 
 class StageRenderer {
   public:
     // Throws FontMissing when the game's font is not installed.
     StageRenderer();
+    ~StageRenderer();
+    StageRenderer(const StageRenderer&) = delete;
+    StageRenderer& operator=(const StageRenderer&) = delete;
 
     // Paints the whole target: the bars around the stage, then the stage. The bars show the
     // room going on beyond the stage's edges, under the veil that lies over the stage, if any;
@@ -61,8 +64,21 @@ class StageRenderer {
     // Whether the last drawing painted the bars around the stage.
     bool paintedBars() const { return paintedBars_; }
 
+    // For another compositor than the renderer's own: lists the frame of the stage placed on
+    // the device by `stageToDevice` (a scale and a translation), on a target of `width` x
+    // `height` device pixels. Its pictures go to `compositor`, which composites the list.
+    void compose(Compositor& compositor, const Stage& stage, const cairo_matrix_t& stageToDevice,
+                 int width, int height);
+
+    // The room beyond the stage, without veils, over the `device` area of a target on which `m`
+    // places the stage: what a compositor shows in the bars around the stage.
+    static void paintRoom(cairo_t* cr, const cairo_matrix_t& m, const Rect& device);
+
     // Images held for the current scale; a render at another scale drops them first.
     std::size_t cachedImages() const { return cache_.size(); }
+    // The paints at the bottom of the list that the renderer's own compositor holds composited
+    // in its underlay.
+    std::size_t underlaid() const;
 
   private:
     struct Key {
@@ -77,9 +93,11 @@ class StageRenderer {
     struct Image {
         Surface surface;
         int left = 0, top = 0;  // the image's corner, in pixels from the clip's origin
+        PictureId id = 0;
+        PixelBox opaque;  // its pixels that are all fully opaque
     };
 
-    // One picture of the frame where it lands: a cached image, or a layer drawn as it is.
+    // One picture of the frame as it is listed, before its image is known.
     struct Paint {
         cairo_matrix_t matrix;  // user to device; for an image, its pixels to device
         const Image* image = nullptr;
@@ -103,6 +121,10 @@ class StageRenderer {
     // With `bars`, the letterbox's bars around the stage are painted too: all of them, or with
     // `over` only when their veil changed.
     void drawStage(cairo_t* cr, const Stage& stage, double scale, bool bars, bool over);
+    // Lists the frame into frame_ for `compositor`: `m` takes the stage to the device, whose
+    // stage area in whole pixels is `target`.
+    void list(Compositor& compositor, const Stage& stage, const cairo_matrix_t& m,
+              const Rect& target);
     // Resolves every clip's look once for the stage; an unknown clip throws std::logic_error.
     void useLooksOf(const Stage& stage);
     // The bars: the room beyond the stage under this frame's veils, `m` placing the stage on
@@ -116,15 +138,12 @@ class StageRenderer {
     Rect imageArea(const Rect& extent) const;
     const Image& imageFor(const art::Layer& layer, std::uint64_t lookKey,
                           const art::ClipView& clip);
-    Image drawImage(const art::Layer& layer, const art::ClipView& clip) const;
-    void paint(cairo_t* cr, const Paint& p) const;
+    Image drawImage(const art::Layer& layer, const art::ClipView& clip);
+    void announce(const Image& image);
+    void dropAll();
     void setBox(Paint& p, const Rect& extent) const;
-    // Brings the kept frame up to date with paints_; false when it cannot be kept (a device
-    // that turns or mirrors the stage), and the target is then painted directly.
-    bool updateFrame(cairo_t* target);
-    // The pixels that differ from the kept frame, or null when all of them should be painted.
-    cairo_region_t* changedRegion() const;
-    void repaint(cairo_t* target, cairo_region_t* region);
+    // What changed since the last list, into frame_; the last list is then this one.
+    void findChanges();
 
     std::optional<art::LookTable> looks_;
     const Stage* looksFor_ = nullptr;
@@ -137,16 +156,18 @@ class StageRenderer {
         bool used = false;  // in the frame being listed
     };
     std::unordered_map<std::uint64_t, Changing> changing_;  // by all that the picture shows
+    std::vector<Surface> spares_;  // the pixels of changing looks no longer shown
     std::vector<Paint> paints_;
-    std::vector<Shown> shown_;  // what the kept frame shows, back to front
-    Surface frame_;             // the last frame, device pixels from (0, 0), or null
-    bool opaque_ = false;       // it covers the whole stage area
+    std::vector<Shown> shown_;           // what the last list showed, back to front
+    bool axisAligned_ = false;           // the device has no turn or mirror of the stage
+    bool drawsLayers_ = true;            // the compositor of the list draws a changing layer itself
+    Compositor* announcedTo_ = nullptr;  // the compositor that knows the pictures
+    PictureId nextPicture_ = 1;
+    FrameList frame_;
+    std::unique_ptr<CpuCompositor> cpu_;
     bool changedAll_ = true;
     std::vector<cairo_rectangle_int_t> changed_;
-    bool axisAligned_ = false;       // the device has no turn or mirror of the stage
-    std::vector<art::Color> veils_;  // laid over the whole stage this frame, back to front
-    std::uint64_t veilSignature_ = 0;
-    bool veilChanged_ = true;  // since the last frame
+    std::uint64_t veilSignature_ = 0;  // of the veils over the room beyond the stage
     bool paintedBars_ = false;
 };
 

@@ -80,6 +80,26 @@ std::string offlineHint(const std::filesystem::path& settings) {
     return "geartrain: no connection; to play offline, " + where;
 }
 
+// A window on a scene played to, its progress in memory: to look at or measure one screen.
+int openScene(const gt::desktop::Options& o) {
+    gt::desktop::Scene scene;
+    std::string error;
+    if (!scene.setUp(o.open, error)) {
+        std::fprintf(stderr, "geartrain: %s\n", error.c_str());
+        return 1;
+    }
+    gt::desktop::DesktopDevice device;
+    gt::desktop::WindowSettings w;
+    w.size = o.size;
+    w.fullscreen = o.fullscreen;
+    w.renderer = o.renderer;
+    w.started = true;
+    gt::desktop::Picture picture;
+    const int status = gt::desktop::runWindow(scene.game(), picture, device, w, &stopRequested);
+    SDL_Quit();
+    return status;
+}
+
 int play(const gt::desktop::Options& o, const gt::desktop::Opened& opened) {
     using gt::desktop::Autoplay;
     const std::filesystem::path dir = gt::dataDirectory();
@@ -151,6 +171,7 @@ int play(const gt::desktop::Options& o, const gt::desktop::Opened& opened) {
         }
         w.driver = driver ? &*driver : nullptr;
         w.fast = o.fast;
+        w.renderer = o.renderer;
         w.adverts = services.adverts ? &houseAds : nullptr;
         w.shown = [&] {
             if (audio) audio->openDevice();
@@ -206,7 +227,7 @@ int run(int argc, char** argv) {
                     return 2;
                 }
                 catchStopSignals();
-                return play(o, opened);
+                return o.open.empty() ? play(o, opened) : openScene(o);
             }
         }
     } catch (const std::exception& e) {

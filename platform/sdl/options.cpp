@@ -86,6 +86,17 @@ ParsedOptions parseOptions(std::span<const std::string_view> args) {
             o.fullscreen = true;
         } else if (a == "--house-ads") {
             o.houseAds = true;
+        } else if (a == "--renderer") {
+            const auto v = value();
+            if (v == "cpu") {
+                o.renderer = RendererChoice::Cpu;
+            } else if (v == "gpu") {
+                o.renderer = RendererChoice::Gpu;
+            } else if (v == "auto") {
+                o.renderer = RendererChoice::Auto;
+            } else {
+                return fail("--renderer is cpu, gpu or auto");
+            }
         } else if (a == "--set") {
             const auto v = value();
             if (!v) return fail("--set needs KEY=VALUE, as in --set bannerAdUnitId=my-banner");
@@ -132,6 +143,11 @@ ParsedOptions parseOptions(std::span<const std::string_view> args) {
             if (!knownScene(*v)) return fail("no scene '" + std::string(*v) + "'; see --help");
             o.scene = *v;
             scene = true;
+        } else if (a == "--open") {
+            const auto v = value();
+            if (!v) return fail("--open needs a scene");
+            if (!knownScene(*v)) return fail("no scene '" + std::string(*v) + "'; see --help");
+            o.open = *v;
         } else if (a == "--size") {
             const auto v = value();
             const auto s = v ? size(*v) : std::nullopt;
@@ -149,13 +165,16 @@ ParsedOptions parseOptions(std::span<const std::string_view> args) {
         return fail("--levels, --headless and --fast go with --autoplay");
     }
     if (o.screenshot.empty() && scene) return fail("--scene goes with --screenshot");
+    if (!o.open.empty() && (autoplay || !o.screenshot.empty())) {
+        return fail("--open plays in a window; it goes without --autoplay and --screenshot");
+    }
     if (!o.screenshot.empty() && o.fullscreen)
         return fail("--fullscreen has no screen to fill in a screenshot");
     if (autoplay && o.headless && (sized || o.fullscreen)) {
         return fail("--size and --fullscreen need a window; --headless has none");
     }
-    const int openings = !o.playCode.empty() + !o.levelFile.empty() + o.editor;
-    if (openings > 1) return fail("--play, --level and --editor exclude each other");
+    const int openings = !o.playCode.empty() + !o.levelFile.empty() + o.editor + !o.open.empty();
+    if (openings > 1) return fail("--play, --level, --editor and --open exclude each other");
     if (openings > 0 && (autoplay || !o.screenshot.empty())) {
         return fail(
             "--play, --level and --editor open a window to play in; not with --autoplay "
@@ -179,6 +198,9 @@ std::string helpText() {
            "  --size WxH          the window's size (default: as it last was, at first the\n"
            "                      largest that fits the display); it can be resized\n"
            "  --fullscreen        start full screen\n"
+           "  --renderer R        cpu, gpu or auto (default): what composites the window; auto\n"
+           "                      takes the GPU unless it is a software rasteriser\n"
+           "  --open SCENE        start at a scene of --scene's list, progress in memory only\n"
            "  F11                 full screen on and off, in the window\n"
            "  --play CODE         play the level of a share code, proven first\n"
            "  --level FILE        play the level of a level file, proven first\n"

@@ -7,8 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/sdl/autoplay.h"
 #include "platform/common/letterbox.h"
+#include "platform/sdl/autoplay.h"
+#include "platform/sdl/renderer_choice.h"
 #include "services/services.h"
 
 namespace gt::desktop {
@@ -24,11 +25,13 @@ struct Options {
     bool sizeAsked = false;
     std::string screenshot;  // the PNG to write
     std::string scene = "main";
+    std::string open;  // play from this scene, with progress in memory; empty for the game itself
     Size size{640, 1136};   // the window's size in play, the picture's in a screenshot
     bool houseAds = false;  // the game's own adverts in place of an advertising service
     std::string playCode;   // --play: a share code to play at once
     std::string levelFile;  // --level: a level file to play at once
     bool editor = false;    // --editor: straight into the level editor
+    RendererChoice renderer = RendererChoice::Auto;  // what composites the window
     // Each --set KEY=VALUE in order, already checked; they go over the settings file's values.
     std::vector<std::pair<std::string, std::string>> settingOverrides;
 };

@@ -19,6 +19,12 @@ class Picture {
 
     // Where the last frame changed the target, in its device pixels, as the stage renderer tells.
     const StageRenderer& renderer() const { return renderer_; }
+    // The stage for another compositor, on a target of `size` device pixels, placed by
+    // `stageToDevice`.
+    void compose(Compositor& compositor, const GameRoot& game, const cairo_matrix_t& stageToDevice,
+                 Size size) {
+        renderer_.compose(compositor, game.stage, stageToDevice, size.width, size.height);
+    }
     // A whole window's worth: the bars and the stage in its letterbox.
     void drawFrame(cairo_t* cr, const GameRoot& game, Size size, bool smooth);
     // The same with the stage placed by `view`; with `over`, onto a target that holds the last

@@ -6,12 +6,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/cairo/cairo_painter.h"
 #include "platform/common/frame_clock.h"
+#include "platform/sdl/gpu_screen.h"
 #include "platform/sdl/input.h"
 #include "platform/sdl/picture.h"
 
@@ -30,6 +32,7 @@ class Screen {
         if (cr_) cairo_destroy(cr_);
         if (surface_) cairo_surface_destroy(surface_);
         if (texture_) SDL_DestroyTexture(texture_);
+        gpu_.reset();
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
         if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -58,6 +61,10 @@ class Screen {
         }
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (!openWindow(s)) return complain("cannot open a window");
+        if (s.renderer != RendererChoice::Cpu) {
+            gpu_ = GpuScreen::open(window_, s.renderer == RendererChoice::Gpu);
+            if (gpu_) return true;
+        }
         // Straight into the window's own pixels where it lets us: no texture, no second copy.
         if (SDL_Surface* pixels = SDL_GetWindowSurface(window_); pixels && directFormat(pixels)) {
             direct_ = true;
@@ -128,6 +135,7 @@ class Screen {
     // driver that returns at once anyway; without it, one picture per display refresh.
     std::int64_t shortestLoopUs() const {
         if (!visible()) return 10'000;
+        if (gpu_) return gpu_->shortestLoopUs(refreshHz_);
         return vsync_ ? 1'000'000 / 240 : 1'000'000 / refreshHz_;
     }
     bool visible() const {
@@ -143,6 +151,7 @@ class Screen {
     // The frame is drawn at the window's own pixel size, bars and all, so SDL copies it without
     // scaling.
     void present(Picture& picture, const GameRoot& game, const HouseAdverts* adverts, bool smooth) {
+        if (gpu_) return gpu_->present(picture, game, adverts, std::exchange(invalid_, false));
         if (direct_) return presentDirect(picture, game, adverts, smooth);
         Size pixels;
         if (SDL_GetRendererOutputSize(renderer_, &pixels.width, &pixels.height) != 0) return;
@@ -313,6 +322,7 @@ class Screen {
     int refreshHz_ = 60;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<GpuScreen> gpu_;  // the window drawn by the GPU, with a renderer of its own
     SDL_Texture* texture_ = nullptr;
     Size textureSize_;
     cairo_surface_t* surface_ = nullptr;
@@ -329,7 +339,7 @@ int runWindow(GameRoot& game, Picture& picture, const DesktopDevice& device,
               const WindowSettings& settings, const volatile std::sig_atomic_t* stop) {
     Screen screen;
     if (!screen.open(settings)) return 1;
-    game.startUp();
+    if (!settings.started) game.startUp();
     InputTranslator input;
     Keyboard keys(game);
     FrameClock clock;

@@ -7,10 +7,11 @@
 
 #include "game/game_root.h"
 #include "platform/adverts/house_ads.h"
+#include "platform/common/letterbox.h"
 #include "platform/sdl/autoplay.h"
 #include "platform/sdl/desktop_device.h"
-#include "platform/common/letterbox.h"
 #include "platform/sdl/picture.h"
+#include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/window_place.h"
 
 namespace gt::desktop {
@@ -26,6 +27,8 @@ struct WindowSettings {
     HouseAdverts* adverts = nullptr;  // over the stage, and given the input before it
     std::function<void()> pump;       // hands the game what the services' threads have for it
     std::function<void()> shown;      // once the first picture is up
+    RendererChoice renderer = RendererChoice::Auto;
+    bool started = false;  // the game is already started (a scene played to): not again
 };
 
 // Opens the window, starts the game in it and runs until the window is closed, `stop` becomes

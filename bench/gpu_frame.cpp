@@ -1,0 +1,49 @@
+#include "bench/gpu_frame.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/cairo/stage_renderer.h"
+#include "platform/sdl/gpu_compositor.h"
+
+namespace gt {
+
+void gpuFrame(benchmark::State& state, GameRoot& game, Size size) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return state.SkipWithError((std::string("no display: ") + SDL_GetError()).c_str());
+    }
+    SDL_Window* window = SDL_CreateWindow("render_bench", 0, 0, size.width, size.height, 0);
+    SDL_Renderer* renderer =
+        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (!renderer) {
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return state.SkipWithError((std::string("no GPU renderer: ") + SDL_GetError()).c_str());
+    }
+    std::string what;
+    desktop::drawsOnGpu(renderer, what);
+    state.SetLabel(what);
+    {
+        desktop::GpuCompositor gpu(renderer);
+        StageRenderer lister;
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        const Letterbox box = fitStage({w, h});
+        cairo_matrix_t m;
+        cairo_matrix_init(&m, box.scale, 0, 0, box.scale, std::round(box.left),
+                          std::round(box.top));
+        lister.compose(gpu, game.stage, m, w, h);
+        for (auto _ : state) {
+            game.stage.advanceFrames(1);
+            lister.compose(gpu, game.stage, m, w, h);
+        }
+        if (!gpu.failure().empty()) state.SkipWithError(gpu.failure().c_str());
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace gt

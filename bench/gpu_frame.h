@@ -1,0 +1,15 @@
+#pragma once
+// One frame on the GPU compositor in a window of the given size, for render_bench.
+
+#include <benchmark/benchmark.h>
+
+#include "game/game_root.h"
+#include "platform/common/letterbox.h"
+
+namespace gt {
+
+// Each iteration: the game's update, the frame listed and drawn as textured quads, presented.
+// The time is the main thread's: issuing the quads and presenting them.
+void gpuFrame(benchmark::State& state, GameRoot& game, Size size);
+
+}  // namespace gt

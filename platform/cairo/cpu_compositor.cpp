@@ -1,0 +1,224 @@
+#include "platform/cairo/cpu_compositor.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/cairo/cairo_painter.h"
+#include "platform/cairo/pixel_blend.h"
+
+namespace gt {
+namespace {
+
+cairo_matrix_t matrixOf(const Placement& p) {
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, p.xx, p.yx, p.xy, p.yy, p.x0, p.y0);
+    return m;
+}
+
+void clipTo(cairo_t* cr, const std::vector<PixelBox>& boxes) {
+    for (const PixelBox& b : boxes) cairo_rectangle(cr, b.x, b.y, b.width, b.height);
+    cairo_clip(cr);
+}
+
+blend::Target targetOf(cairo_surface_t* s) {
+    return {cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s)};
+}
+
+bool sameSize(cairo_surface_t* a, cairo_surface_t* b) {
+    return cairo_image_surface_get_width(a) == cairo_image_surface_get_width(b) &&
+           cairo_image_surface_get_height(a) == cairo_image_surface_get_height(b);
+}
+
+}  // namespace
+
+void CpuCompositor::addPicture(PictureId id, const PictureImage& image) {
+    Held& h = pictures_[id];
+    h.image = image;
+    // The pixels stay the stage renderer's; a surface around them costs no copy.
+    h.surface.reset(cairo_image_surface_create_for_data(const_cast<unsigned char*>(image.pixels),
+                                                        CAIRO_FORMAT_ARGB32, image.width,
+                                                        image.height, image.stride));
+}
+
+void CpuCompositor::dropPicture(PictureId id) {
+    pictures_.erase(id);
+}
+
+bool CpuCompositor::keep(const FrameList& frame) {
+    const int w = frame.stage.right(), h = frame.stage.bottom();
+    changed_.clear();
+    bool whole = frame.whole;
+    if (!frame_ || cairo_image_surface_get_width(frame_.get()) != w ||
+        cairo_image_surface_get_height(frame_.get()) != h) {
+        frame_.reset(
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(w, 1), std::max(h, 1)));
+        underlay_.reset();
+        if (cairo_surface_status(frame_.get()) != CAIRO_STATUS_SUCCESS) {
+            frame_.reset();
+            changedAll_ = true;
+            return false;
+        }
+        whole = true;
+    }
+    if (whole) {
+        // Everything is composited anyway; what stays still is found again from here.
+        underlay_.reset();
+        lastSignatures_.clear();
+        for (const FramePaint& p : frame.paints) lastSignatures_.push_back(p.signature);
+        compose(frame_.get(), frame, 0, frame.paints.size(), {frame.stage}, nullptr);
+    } else if (!frame.changed.empty()) {
+        const std::size_t base = underlayFor(frame);
+        compose(frame_.get(), frame, base, frame.paints.size(), frame.changed,
+                base > 0 ? underlay_.get() : nullptr);
+        changed_ = frame.changed;
+    }
+    changedAll_ = whole;
+    opaque_ = frame.opaque;
+    return true;
+}
+
+std::size_t CpuCompositor::underlayFor(const FrameList& frame) {
+    const std::vector<FramePaint>& paints = frame.paints;
+    if (underlay_ && sameSize(underlay_.get(), frame_.get()) &&
+        underlaySignatures_.size() < paints.size() &&
+        std::equal(underlaySignatures_.begin(), underlaySignatures_.end(), paints.begin(),
+                   [](std::uint64_t s, const FramePaint& p) { return s == p.signature; })) {
+        lastSignatures_.clear();
+        for (const FramePaint& p : paints) lastSignatures_.push_back(p.signature);
+        return underlaySignatures_.size();
+    }
+    // The paints that were the same in the last frame that changed, and are again.
+    std::size_t still = 0;
+    while (still < paints.size() && still < lastSignatures_.size() &&
+           paints[still].signature == lastSignatures_[still]) {
+        ++still;
+    }
+    lastSignatures_.clear();
+    for (const FramePaint& p : paints) lastSignatures_.push_back(p.signature);
+    underlaySignatures_.clear();
+    if (still == 0 || still == paints.size()) {
+        underlay_.reset();
+        return 0;
+    }
+    if (!underlay_ || !sameSize(underlay_.get(), frame_.get())) {
+        underlay_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
+                                                   cairo_image_surface_get_width(frame_.get()),
+                                                   cairo_image_surface_get_height(frame_.get())));
+        if (cairo_surface_status(underlay_.get()) != CAIRO_STATUS_SUCCESS) {
+            underlay_.reset();
+            return 0;
+        }
+    }
+    compose(underlay_.get(), frame, 0, still, {frame.stage}, nullptr);
+    for (std::size_t k = 0; k < still; ++k) underlaySignatures_.push_back(paints[k].signature);
+    return still;
+}
+
+void CpuCompositor::compose(cairo_surface_t* into, const FrameList& frame, std::size_t first,
+                            std::size_t end, const std::vector<PixelBox>& boxes,
+                            cairo_surface_t* base) {
+    const bool whole = boxes.size() == 1 && boxes[0] == frame.stage && !base;
+    cairo_surface_flush(into);
+    const blend::Target t = targetOf(into);
+    const PixelBox surface{0, 0, cairo_image_surface_get_width(into),
+                           cairo_image_surface_get_height(into)};
+    cairo_t* cr = nullptr;  // only for layers drawn as they are
+    for (const PixelBox& unclipped : boxes) {
+        const PixelBox box = unclipped.intersection(surface);
+        if (box.empty()) continue;
+        if (base) {
+            blend::copy(t, box, cairo_image_surface_get_data(base),
+                        cairo_image_surface_get_stride(base));
+        } else {
+            blend::clear(t, box);
+        }
+        for (std::size_t k = first; k < end; ++k) {
+            const FramePaint& p = frame.paints[k];
+            const PixelBox where = box.intersection(p.box);
+            if (where.empty()) continue;
+            // A layer drawn as it is, and a picture slid by part of a pixel (which pixman filters
+            // its own way), go through cairo.
+            const bool slid = !p.upright && p.place.xy == 0 && p.place.yx == 0;
+            if (p.picture == 0 || slid) {
+                if (!cr) {
+                    cairo_surface_mark_dirty(into);
+                    cr = cairo_create(into);
+                    cairo_set_antialias(cr, antialias_);
+                }
+                cairo_save(cr);
+                // Drawn whole, a layer is drawn as it was before there were boxes: cairo
+                // rasterises a clipped path its own, slightly other way.
+                if (!whole) {
+                    cairo_rectangle(cr, where.x, where.y, where.width, where.height);
+                    cairo_clip(cr);
+                }
+                paint(cr, p);
+                cairo_restore(cr);
+                cairo_surface_flush(into);
+                continue;
+            }
+            const auto it = pictures_.find(p.picture);
+            if (it == pictures_.end()) continue;
+            const PictureImage& image = it->second.image;
+            if (p.upright) {
+                blend::upright(t, where, image, static_cast<int>(p.place.x0) + p.left,
+                               static_cast<int>(p.place.y0) + p.top);
+            } else {
+                // Sampled as cairo would have pixman sample it, painting the paint's box.
+                const PixelBox extents = p.box.intersection(surface);
+                const blend::Sampling s = blend::samplingFor(p.place, p.left, p.top, extents);
+                // A turned disc: its box is the square around it, a pixel of filter all round.
+                const blend::Disc disc{p.box.x + p.box.width / 2.0, p.box.y + p.box.height / 2.0,
+                                       p.box.width / 2.0 + 1.5};
+                blend::turned(t, where, image, s, extents.x, p.clipped ? &disc : nullptr);
+            }
+        }
+    }
+    if (cr) cairo_destroy(cr);
+    cairo_surface_mark_dirty(into);
+}
+
+void CpuCompositor::copyTo(cairo_t* cr, bool onlyChanged) const {
+    if (!frame_ || (onlyChanged && changed_.empty())) return;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, frame_.get(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    // Over an opaque backdrop a copy is what compositing would give, at a fraction of it.
+    if (opaque_) cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    if (onlyChanged) clipTo(cr, changed_);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+void CpuCompositor::paintDirect(cairo_t* cr, const FrameList& frame) const {
+    for (const FramePaint& p : frame.paints) paint(cr, p);
+}
+
+void CpuCompositor::paint(cairo_t* cr, const FramePaint& p) const {
+    const cairo_matrix_t m = matrixOf(p.place);
+    cairo_set_matrix(cr, &m);
+    if (p.picture == 0) {
+        CairoPainter painter(cr);
+        painter.save();
+        art::drawLayer(painter, p.layer, p.view);
+        painter.restore();
+        return;
+    }
+    const auto it = pictures_.find(p.picture);
+    if (it == pictures_.end()) return;
+    if (p.clipped) {
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_rectangle(cr, p.box.x, p.box.y, p.box.width, p.box.height);
+        cairo_clip(cr);
+        cairo_set_matrix(cr, &m);
+    }
+    cairo_set_source_surface(cr, it->second.surface.get(), p.left, p.top);
+    cairo_pattern_set_filter(cairo_get_source(cr),
+                             p.upright ? CAIRO_FILTER_FAST : CAIRO_FILTER_BILINEAR);
+    cairo_paint(cr);
+    if (p.clipped) cairo_restore(cr);
+}
+
+}  // namespace gt

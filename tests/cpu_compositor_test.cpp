@@ -1,0 +1,159 @@
+// The compositor on the processor: its own pixel paths give what cairo and pixman give, to the
+// bit, and a frame composited over the last one (from the underlay of what stays still) is the
+// frame composited afresh.
+#include "platform/cairo/cpu_compositor.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <numbers>
+#include <random>
+#include <string>
+
+#include "game/game_root.h"
+#include "platform/cairo/pixel_blend.h"
+#include "platform/cairo/stage_renderer.h"
+
+namespace gt {
+namespace {
+
+// A picture with every kind of pixel: opaque, clear and translucent, premultiplied.
+Surface noisyImage(int w, int h, std::uint32_t seed) {
+    Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    std::mt19937 rng(seed);
+    unsigned char* data = cairo_image_surface_get_data(s.get());
+    const int stride = cairo_image_surface_get_stride(s.get());
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const auto next = [&](std::uint32_t n) {
+                return static_cast<std::uint32_t>(rng() % n);
+            };
+            const std::uint32_t kind = next(4);
+            const std::uint32_t a = kind == 0 ? 0 : kind == 1 ? 255 : next(256);
+            const auto c = [&] { return a == 0 ? 0u : next(a + 1); };
+            const std::uint32_t v = a << 24 | c() << 16 | c() << 8 | c();
+            std::memcpy(data + y * stride + 4 * x, &v, 4);
+        }
+    }
+    cairo_surface_mark_dirty(s.get());
+    return s;
+}
+
+PictureImage imageOf(cairo_surface_t* s) {
+    return {cairo_image_surface_get_data(s),
+            cairo_image_surface_get_width(s),
+            cairo_image_surface_get_height(s),
+            cairo_image_surface_get_stride(s),
+            {}};
+}
+
+int largestDifference(cairo_surface_t* a, cairo_surface_t* b) {
+    cairo_surface_flush(a);
+    cairo_surface_flush(b);
+    const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
+    int worst = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t va, vb;
+            std::memcpy(
+                &va,
+                cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a) + 4 * x, 4);
+            std::memcpy(
+                &vb,
+                cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b) + 4 * x, 4);
+            for (int shift = 0; shift < 32; shift += 8) {
+                worst = std::max(worst, std::abs(static_cast<int>((va >> shift) & 0xFF) -
+                                                 static_cast<int>((vb >> shift) & 0xFF)));
+            }
+        }
+    }
+    return worst;
+}
+
+TEST(CpuCompositor, PaintsAPictureAsCairoDoesToTheBit) {
+    struct Case {
+        const char* what;
+        double degrees;
+        double x, y;  // where the picture's origin lands
+        bool upright;
+    };
+    const Case cases[] = {
+        {"upright on whole pixels", 0, 104, 113, true},
+        {"a few degrees turned", 3.5, 110.25, 109.5, false},
+        {"turned by an eighth", 45, 109.7, 108.3, false},
+        {"nearly a quarter turn", 89.9, 111.1, 110.9, false},
+        {"past a half turn", 211.0, 110.5, 109.25, false},
+        {"turned back a little", -17.25, 110, 109, false},
+    };
+    constexpr int kSide = 240;
+    // Larger than the box however it turns, as a gear's image is larger than its disc's box:
+    // cairo then composites the box whole.
+    const Surface picture = noisyImage(300, 300, 7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Surface background = noisyImage(kSide, kSide, 11);
+        // What cairo makes of it, the paint clipped to a box as a turned disc's is.
+        const Surface byCairo = noisyImage(kSide, kSide, 11);
+        cairo_matrix_t m;
+        cairo_matrix_init_translate(&m, c.x, c.y);
+        cairo_matrix_rotate(&m, c.degrees * std::numbers::pi / 180);
+        const PixelBox box{10, 14, 200, 190};
+        {
+            cairo_t* cr = cairo_create(byCairo.get());
+            cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+            cairo_clip(cr);
+            cairo_set_matrix(cr, &m);
+            cairo_set_source_surface(cr, picture.get(), -150, -150);
+            cairo_pattern_set_filter(cairo_get_source(cr),
+                                     c.upright ? CAIRO_FILTER_FAST : CAIRO_FILTER_BILINEAR);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+        }
+        cairo_surface_flush(background.get());
+        const blend::Target target{cairo_image_surface_get_data(background.get()),
+                                   cairo_image_surface_get_stride(background.get())};
+        if (c.upright) {
+            blend::upright(target, box, imageOf(picture.get()), static_cast<int>(c.x) - 150,
+                           static_cast<int>(c.y) - 150);
+        } else {
+            const Placement place{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+            blend::turned(target, box, imageOf(picture.get()),
+                          blend::samplingFor(place, -150, -150, box), box.x, nullptr);
+        }
+        cairo_surface_mark_dirty(background.get());
+        EXPECT_EQ(largestDifference(byCairo.get(), background.get()), 0);
+    }
+}
+
+// Level 3 with its train turning, composited frame after frame over the last one.
+TEST(CpuCompositor, AFrameOverTheLastFromTheStillUnderlayIsTheFrameAfresh) {
+    GameRoot g;
+    g.startUp();
+    g.playClicked();
+    g.callLevel(3);
+    g.stage.advanceFrames(20);
+    constexpr int kWidth = 360, kHeight = 640;
+    StageRenderer kept;
+    const View view = letterbox(kWidth, kHeight);
+    const Surface over(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight));
+    cairo_t* cr = cairo_create(over.get());
+    kept.render(cr, g.stage, view);
+    for (int frame = 0; frame < 6; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        g.stage.advanceFrames(1);
+        kept.render(cr, g.stage, view);
+        ASSERT_FALSE(kept.changedAll()) << "the turning gears alone are composited again";
+        EXPECT_FALSE(kept.changedRects().empty());
+        StageRenderer fresh;
+        const Surface whole = renderImage(fresh, g.stage, kWidth, kHeight);
+        EXPECT_EQ(largestDifference(over.get(), whole.get()), 0);
+    }
+    EXPECT_GT(kept.underlaid(), 5u) << "the backdrop and the cells stay in the underlay";
+    cairo_destroy(cr);
+}
+
+}  // namespace
+}  // namespace gt
