@@ -21,6 +21,7 @@
 #include "core/runtime/stage.h"
 #include "platform/cairo/surface.h"
 #include "platform/common/compositor.h"
+#include "platform/common/frame_lister.h"
 
 namespace gt {
 
@@ -75,99 +76,52 @@ class StageRenderer {
     static void paintRoom(cairo_t* cr, const cairo_matrix_t& m, const Rect& device);
 
     // Images held for the current scale; a render at another scale drops them first.
-    std::size_t cachedImages() const { return cache_.size(); }
+    std::size_t cachedImages() const { return lister_.pictures(); }
     // The paints at the bottom of the list that the renderer's own compositor holds composited
     // in its underlay.
     std::size_t underlaid() const;
 
   private:
-    struct Key {
-        art::Picture picture;
-        int variant;
-        std::uint64_t key;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const;
-    };
-    struct Image {
-        Surface surface;
-        int left = 0, top = 0;  // the image's corner, in pixels from the clip's origin
-        PictureId id = 0;
-        PixelBox opaque;  // its pixels that are all fully opaque
-    };
+    // The pictures, drawn with cairo into images, and told to the compositor of the list.
+    class Pictures final : public PictureSource {
+      public:
+        ~Pictures() override;
+        Drawn draw(const art::Layer& layer, const art::ClipView& clip, double scale,
+                   const PixelBox& area) override;
+        void drop(PictureId id) override;
+        // The compositor that is to know the pictures from now on; true when it is another.
+        bool tell(Compositor* compositor);
+        void announce(PictureId id) const;
 
-    // One picture of the frame as it is listed, before its image is known.
-    struct Paint {
-        cairo_matrix_t matrix;  // user to device; for an image, its pixels to device
-        const Image* image = nullptr;
-        art::Layer layer;
-        art::ClipView view;           // what the picture shows; its strings live in the stage
-        bool upright = false;         // an image on whole pixels, unscaled: nearest is exact
-        std::uint64_t signature = 0;  // equal signatures paint equal pixels
-        cairo_rectangle_int_t box{};  // the device pixels it may touch
-        bool hides = false;           // it paints the whole stage opaque: nothing behind shows
-        bool clipped = false;         // painted through its box only
-        bool wantsImage = false;      // composited from an image, once it is known which
-        bool cacheable = true;        // the image is kept for good, else while it is shown
-        std::uint64_t lookKey = 0;
-        std::uint64_t content = 0;  // for one that is not cacheable: all that it shows
-    };
-    struct Shown {
-        std::uint64_t signature;
-        cairo_rectangle_int_t box;
+      private:
+        struct Held {
+            Surface surface;
+            PixelBox opaque;
+        };
+        std::unordered_map<PictureId, Held> held_;
+        std::vector<Surface> spares_;  // the pixels of changing looks no longer shown
+        Compositor* told_ = nullptr;
+        PictureId next_ = 1;
     };
 
     // With `bars`, the letterbox's bars around the stage are painted too: all of them, or with
     // `over` only when their veil changed.
     void drawStage(cairo_t* cr, const Stage& stage, double scale, bool bars, bool over);
-    // Lists the frame into frame_ for `compositor`: `m` takes the stage to the device, whose
-    // stage area in whole pixels is `target`.
-    void list(Compositor& compositor, const Stage& stage, const cairo_matrix_t& m,
-              const Rect& target);
-    // Resolves every clip's look once for the stage; an unknown clip throws std::logic_error.
-    void useLooksOf(const Stage& stage);
+    // Lists the frame for `compositor`: `m` takes the stage to the device, whose stage area in
+    // whole pixels is `target`.
+    const FrameList& list(Compositor& compositor, const Stage& stage, const cairo_matrix_t& m,
+                          const Rect& target);
     // The bars: the room beyond the stage under this frame's veils, `m` placing the stage on
     // the device. Over the target's whole clip, or around the stage's pixels only.
     void paintBars(cairo_t* cr, const cairo_matrix_t& m, bool aroundStage) const;
-    void listClip(const Stage& stage, ClipId id, const cairo_matrix_t& parent);
-    bool offTarget(const cairo_matrix_t& m, const Rect& extent) const;
-    // Whether the area, placed by `m`, covers the stage's whole area on the target.
-    bool hidesTarget(const cairo_matrix_t& m, const Rect& area) const;
-    // Where the image of a layer of this extent lies, in pixels from the clip's origin.
-    Rect imageArea(const Rect& extent) const;
-    const Image& imageFor(const art::Layer& layer, std::uint64_t lookKey,
-                          const art::ClipView& clip);
-    Image drawImage(const art::Layer& layer, const art::ClipView& clip);
-    void announce(const Image& image);
-    void dropAll();
-    void setBox(Paint& p, const Rect& extent) const;
-    // What changed since the last list, into frame_; the last list is then this one.
-    void findChanges();
 
-    std::optional<art::LookTable> looks_;
-    const Stage* looksFor_ = nullptr;
-    std::unordered_map<Key, Image, KeyHash> cache_;
-    double scale_ = 0;
-    Rect target_;     // the device pixels the stage covers whole, on the target
-    Rect stageArea_;  // and exactly
-    struct Changing {
-        Image image;
-        bool used = false;  // in the frame being listed
-    };
-    std::unordered_map<std::uint64_t, Changing> changing_;  // by all that the picture shows
-    std::vector<Surface> spares_;  // the pixels of changing looks no longer shown
-    std::vector<Paint> paints_;
-    std::vector<Shown> shown_;           // what the last list showed, back to front
-    bool axisAligned_ = false;           // the device has no turn or mirror of the stage
-    bool drawsLayers_ = true;            // the compositor of the list draws a changing layer itself
-    Compositor* announcedTo_ = nullptr;  // the compositor that knows the pictures
-    PictureId nextPicture_ = 1;
-    FrameList frame_;
+    // In this order: the lister drops its pictures, telling the compositor, before either goes.
+    Pictures pictures_;
     std::unique_ptr<CpuCompositor> cpu_;
+    FrameLister lister_;
+    Rect target_;  // the device pixels the stage covers whole, on the target
     bool changedAll_ = true;
     std::vector<cairo_rectangle_int_t> changed_;
-    std::uint64_t veilSignature_ = 0;  // of the veils over the room beyond the stage
     bool paintedBars_ = false;
 };
 

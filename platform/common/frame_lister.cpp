@@ -1,0 +1,387 @@
+#include "platform/common/frame_lister.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <numbers>
+#include <utility>
+
+#include "content/layout/board_geometry.h"
+#include "platform/common/pixel_region.h"
+#include "platform/common/signature.h"
+
+namespace gt {
+
+namespace placement {
+
+Placement multiply(const Placement& a, const Placement& b) {
+    Placement r;
+    r.xx = a.xx * b.xx + a.yx * b.xy;
+    r.yx = a.xx * b.yx + a.yx * b.yy;
+    r.xy = a.xy * b.xx + a.yy * b.xy;
+    r.yy = a.xy * b.yx + a.yy * b.yy;
+    r.x0 = a.x0 * b.xx + a.y0 * b.xy + b.x0;
+    r.y0 = a.x0 * b.yx + a.y0 * b.yy + b.y0;
+    return r;
+}
+
+Placement translated(const Placement& m, double x, double y) {
+    return multiply({1, 0, 0, 1, x, y}, m);
+}
+
+Placement rotated(const Placement& m, double radians) {
+    const double s = std::sin(radians), c = std::cos(radians);
+    return multiply({c, s, -s, c, 0, 0}, m);
+}
+
+Placement scaled(const Placement& m, double s) {
+    return multiply({s, 0, 0, s, 0, 0}, m);
+}
+
+Point apply(const Placement& m, double x, double y) {
+    const double dx = m.xx * x + m.xy * y, dy = m.yx * x + m.yy * y;
+    return {dx + m.x0, dy + m.y0};
+}
+
+}  // namespace placement
+
+namespace {
+
+using placement::apply;
+
+constexpr double kRad = std::numbers::pi / 180;
+// An image larger than this on a side is drawn directly instead.
+constexpr int kMaxImageSide = 8192;
+
+// The whole device pixels that cover the area, and `margin` more on every side.
+PixelBox pixelsCovering(double l, double t, double r, double b, int margin) {
+    const auto whole = [](double v) { return static_cast<int>(std::clamp(v, -1e6, 1e6)); };
+    const int x0 = whole(std::floor(l)) - margin, y0 = whole(std::floor(t)) - margin;
+    const int x1 = whole(std::ceil(r)) + margin, y1 = whole(std::ceil(b)) + margin;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The device area that the extent placed by `m` spans.
+Rect spanned(const Placement& m, const Rect& e) {
+    double l = 1e300, r = -1e300, t = 1e300, b = -1e300;
+    for (const Point p : {apply(m, e.left, e.top), apply(m, e.right(), e.top),
+                          apply(m, e.left, e.bottom()), apply(m, e.right(), e.bottom())}) {
+        l = std::min(l, p.x), r = std::max(r, p.x);
+        t = std::min(t, p.y), b = std::max(b, p.y);
+    }
+    return {l, t, r - l, b - t};
+}
+
+Rect intersection(const Rect& a, const Rect& b) {
+    const double l = std::max(a.left, b.left), t = std::max(a.top, b.top);
+    const double r = std::min(a.right(), b.right()), bt = std::min(a.bottom(), b.bottom());
+    return r > l && bt > t ? Rect{l, t, r - l, bt - t} : Rect{};
+}
+
+}  // namespace
+
+std::size_t FrameLister::KeyHash::operator()(const Key& k) const {
+    std::uint64_t h = k.key;
+    h ^= (static_cast<std::uint64_t>(k.picture) << 32) ^ static_cast<std::uint32_t>(k.variant);
+    h *= 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+FrameLister::~FrameLister() {
+    dropAll();
+}
+
+void FrameLister::useLooksOf(const Stage& stage) {
+    if (looks_ && looksFor_ == &stage && looks_->size() == stage.clipCount()) return;
+    looks_.emplace(stage);
+    looksFor_ = &stage;
+}
+
+std::vector<PictureId> FrameLister::held() const {
+    std::vector<PictureId> ids;
+    for (const auto& [key, image] : cache_) ids.push_back(image.id);
+    for (const auto& [key, changing] : changing_) ids.push_back(changing.image.id);
+    std::erase(ids, PictureId{0});
+    return ids;
+}
+
+void FrameLister::dropAll() {
+    for (const PictureId id : held()) source_.drop(id);
+    cache_.clear();
+    changing_.clear();
+    shown_.clear();
+}
+
+const FrameList& FrameLister::list(const Stage& stage, const Placement& m, const Rect& target,
+                                   bool drawsLayers, bool anew) {
+    const double deviceScale = std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx));
+    if (deviceScale != scale_ || target.left != target_.left || target.top != target_.top ||
+        target.width != target_.width || target.height != target_.height) {
+        if (deviceScale != scale_) dropAll();
+        scale_ = deviceScale;
+        target_ = target;
+        anew = true;
+    }
+    if (anew) shown_.clear();
+    stageArea_ = spanned(m, {0, 0, geometry::kStageWidth, geometry::kStageHeight});
+    // Kept pixels only line up with the device when it neither turns nor mirrors the stage.
+    axisAligned_ = m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0;
+
+    paints_.clear();
+    useLooksOf(stage);
+    drawsLayers_ = drawsLayers;
+    for (ClipId child : stage.children(stage.root())) listClip(stage, child, m);
+    // What lies under a screen is never seen: it is neither drawn nor kept up to date.
+    for (std::size_t k = paints_.size(); k-- > 0;) {
+        if (paints_[k].hides) {
+            paints_.erase(paints_.begin(), paints_.begin() + static_cast<std::ptrdiff_t>(k));
+            break;
+        }
+    }
+    listVeils(anew);
+    for (Paint& p : paints_) {
+        if (!p.wantsImage) continue;
+        if (p.cacheable) {
+            p.image = &imageFor(p.layer, p.lookKey, p.view);
+        } else {
+            // A picture that changes from frame to frame is drawn once for each look it has,
+            // and kept while it keeps that look.
+            auto [it, fresh] = changing_.try_emplace(p.content);
+            if (fresh) it->second.image = drawImage(p.layer, p.view);
+            it->second.used = true;
+            p.image = &it->second.image;
+        }
+    }
+    for (auto it = changing_.begin(); it != changing_.end();) {
+        if (std::exchange(it->second.used, false)) {
+            ++it;
+        } else {
+            if (it->second.image.id != 0) source_.drop(it->second.image.id);
+            it = changing_.erase(it);
+        }
+    }
+
+    frame_.paints.clear();
+    frame_.stage = {static_cast<int>(target_.left), static_cast<int>(target_.top),
+                    static_cast<int>(target_.width), static_cast<int>(target_.height)};
+    frame_.opaque = false;
+    for (const Paint& p : paints_) {
+        FramePaint f;
+        f.place = p.matrix;
+        f.box = p.box;
+        f.signature = p.signature;
+        f.upright = p.upright;
+        f.clipped = p.clipped;
+        f.layer = p.layer;
+        f.view = p.view;
+        if (p.image) {
+            f.picture = p.image->id;
+            f.left = p.image->left;
+            f.top = p.image->top;
+            if (p.upright && !p.image->opaque.empty()) {
+                const PixelBox cover{
+                    static_cast<int>(p.matrix.x0) + p.image->left + p.image->opaque.x,
+                    static_cast<int>(p.matrix.y0) + p.image->top + p.image->opaque.y,
+                    p.image->opaque.width, p.image->opaque.height};
+                if (cover.contains(frame_.stage)) frame_.opaque = true;
+            }
+        }
+        frame_.paints.push_back(f);
+    }
+    findChanges();
+    return frame_;
+}
+
+void FrameLister::listVeils(bool anew) {
+    // What lies over the whole stage lies over the room beyond it too.
+    Signature veils;
+    frame_.veils.clear();
+    for (const Paint& p : paints_) {
+        const art::Color c = art::veilBeyond(p.layer, p.view);
+        if (c.a <= 0) continue;
+        frame_.veils.push_back(c);
+        veils.add(c.r).add(c.g).add(c.b).add(c.a);
+    }
+    frame_.veilsChanged = anew || veils.h != veilSignature_;
+    veilSignature_ = veils.h;
+}
+
+void FrameLister::findChanges() {
+    frame_.changed.clear();
+    frame_.whole = shown_.empty() || !axisAligned_;
+    if (!frame_.whole) {
+        // Each kept paint is matched with one of this frame's equal signature; what is left over
+        // on either side appeared, changed or went away.
+        std::unordered_map<std::uint64_t, std::vector<std::size_t>> before;
+        for (std::size_t k = shown_.size(); k-- > 0;) before[shown_[k].signature].push_back(k);
+        std::vector<bool> matched(shown_.size(), false);
+        std::vector<PixelBox> changed;
+        std::size_t lastMatch = 0;
+        bool inOrder = true;
+        for (const Paint& p : paints_) {
+            const auto it = before.find(p.signature);
+            if (it == before.end() || it->second.empty()) {
+                changed.push_back(p.box.intersection(frame_.stage));
+                continue;
+            }
+            const std::size_t k = it->second.back();
+            it->second.pop_back();
+            matched[k] = true;
+            // Pictures that swapped places in the stacking show differently where they overlap.
+            if (k < lastMatch) inOrder = false;
+            lastMatch = k;
+        }
+        for (std::size_t k = 0; k < shown_.size(); ++k) {
+            if (!matched[k]) changed.push_back(shown_[k].box.intersection(frame_.stage));
+        }
+        frame_.changed = unionOf(changed);
+        int l = 0, t = 0, r = 0, b = 0;
+        for (std::size_t k = 0; k < frame_.changed.size(); ++k) {
+            const PixelBox& c = frame_.changed[k];
+            l = k == 0 ? c.x : std::min(l, c.x), t = k == 0 ? c.y : std::min(t, c.y);
+            r = k == 0 ? c.right() : std::max(r, c.right());
+            b = k == 0 ? c.bottom() : std::max(b, c.bottom());
+        }
+        const double extents = static_cast<double>(r - l) * (b - t);
+        if (!inOrder || extents > 0.6 * target_.width * target_.height) {
+            frame_.whole = true;
+            frame_.changed.clear();
+        }
+    }
+    shown_.clear();
+    if (!axisAligned_) return;
+    for (const Paint& p : paints_) shown_.push_back({p.signature, p.box});
+    // An empty stage is still a list that was shown.
+    if (shown_.empty()) shown_.push_back({0, {}});
+}
+
+void FrameLister::setBox(Paint& p, const Rect& e) const {
+    const Rect s = spanned(p.matrix, e);
+    // A pixel more on every side holds what antialiasing and filtering spill.
+    p.box = pixelsCovering(s.left, s.top, s.right(), s.bottom(), 1);
+}
+
+bool FrameLister::hidesTarget(const Placement& m, const Rect& area) const {
+    if (area.empty() || m.xy != 0 || m.yx != 0) return false;
+    const Point a = apply(m, area.left, area.top), b = apply(m, area.right(), area.bottom());
+    constexpr double kSlack = 1e-6;
+    const Rect& s = stageArea_;
+    return std::min(a.x, b.x) <= s.left + kSlack && std::min(a.y, b.y) <= s.top + kSlack &&
+           std::max(a.x, b.x) >= s.right() - kSlack && std::max(a.y, b.y) >= s.bottom() - kSlack;
+}
+
+bool FrameLister::offTarget(const Placement& m, const Rect& e) const {
+    const Rect s = spanned(m, e);
+    return s.right() <= target_.left || s.left >= target_.right() || s.bottom() <= target_.top ||
+           s.top >= target_.bottom();
+}
+
+void FrameLister::listClip(const Stage& stage, ClipId id, const Placement& parent) {
+    if (!stage.shown(id)) return;
+    const Placement placed = placement::translated(parent, stage.x(id), stage.y(id));
+    Placement m = placed;
+    const double turn = stage.rotation(id);
+    if (turn != 0) m = placement::rotated(m, turn * kRad);
+
+    const art::ClipView view = art::viewOf(stage, id);
+    const art::LookRule& rule = (*looks_)[id];
+    const art::Look look = art::lookOf(rule, view);
+    for (int k = 0; k < look.count; ++k) {
+        const art::Layer& layer = look.layers[static_cast<std::size_t>(k)];
+        Placement lm = m;
+        const bool heldUpright = !layer.turns && turn != 0;
+        if (heldUpright) lm = placement::rotated(lm, -turn * kRad);
+        if (offTarget(lm, layer.extent)) continue;
+        Paint p;
+        p.hides = hidesTarget(lm, intersection(layer.cover, layer.extent));
+        p.layer = layer;
+        p.view = view;
+        Signature sig;
+        const double side = std::max(layer.extent.width, layer.extent.height) * scale_;
+        const double area = layer.extent.width * layer.extent.height * scale_ * scale_;
+        Signature content;
+        const bool image =
+            side <= kMaxImageSide &&
+            (look.cacheable || area <= target_.width * target_.height / 4 || !drawsLayers_);
+        if (!look.cacheable && image) {
+            content.add(static_cast<std::uint64_t>(layer.picture));
+            content.add(static_cast<std::uint64_t>(layer.variant)).add(layer.extent);
+            content.add(rule.key).add(view.text).add(view.box);
+            content.add(static_cast<std::uint64_t>(view.frame));
+            content.add(static_cast<std::uint64_t>(view.frames));
+            content.add(static_cast<std::uint64_t>(view.parentFrame)).add(view.rotation);
+        }
+        if (image) {
+            // Drawn, if it has to be, only once the pictures hidden behind a screen are known.
+            p.wantsImage = true;
+            p.cacheable = look.cacheable;
+            p.lookKey = look.key;
+            p.content = content.h;
+            lm = placement::scaled(lm, 1 / scale_);
+            // Unturned, the image lands on whole pixels and stays as crisp as it was drawn.
+            p.upright = lm.xy == 0 && lm.yx == 0 && std::abs(lm.xx - 1) < 1e-9 &&
+                        std::abs(lm.yy - 1) < 1e-9;
+            if (heldUpright && !p.upright) {
+                // Turned there and back, a layer held upright on a turning clip keeps a trace
+                // of the turn that changes every frame; it lies where it lies without it.
+                lm = placement::scaled(placed, 1 / scale_);
+            }
+            if (p.upright) {
+                // Exactly, so a still picture keeps its signature under a turning parent.
+                lm = {1, 0, 0, 1, std::round(lm.x0), std::round(lm.y0)};
+            }
+            sig.add(std::uint64_t{1}).add(static_cast<std::uint64_t>(layer.picture));
+            sig.add(static_cast<std::uint64_t>(layer.variant)).add(look.key).add(content.h);
+        } else {
+            sig.add(std::uint64_t{2}).add(static_cast<std::uint64_t>(layer.picture));
+            sig.add(static_cast<std::uint64_t>(layer.variant)).add(layer.extent);
+            sig.add(rule.key).add(view.text).add(view.box);
+            sig.add(static_cast<std::uint64_t>(view.frame))
+                .add(static_cast<std::uint64_t>(view.frames));
+            sig.add(static_cast<std::uint64_t>(view.parentFrame)).add(view.rotation);
+        }
+        p.matrix = lm;
+        if (p.wantsImage && layer.round && !p.upright) {
+            // A turned disc stays inside its unturned square; nothing outside it need be
+            // sampled, which spares up to half of a turned image's pixels.
+            const Rect a = imageArea(layer.extent);
+            const Point c = apply(p.matrix, a.left + a.width / 2, a.top + a.height / 2);
+            const double half = std::max(a.width, a.height) / 2;
+            p.box = pixelsCovering(c.x - half, c.y - half, c.x + half, c.y + half, 0);
+            p.clipped = true;
+        } else if (p.wantsImage) {
+            setBox(p, imageArea(layer.extent));
+        } else {
+            setBox(p, layer.extent);
+        }
+        sig.add(lm.xx).add(lm.yx).add(lm.xy).add(lm.yy).add(lm.x0).add(lm.y0);
+        p.signature = sig.h;
+        paints_.push_back(p);
+    }
+    for (ClipId child : stage.children(id)) listClip(stage, child, m);
+}
+
+Rect FrameLister::imageArea(const Rect& e) const {
+    // A pixel of margin all round keeps antialiased edges whole.
+    const double left = std::floor(e.left * scale_) - 1, top = std::floor(e.top * scale_) - 1;
+    const double right = std::ceil(e.right() * scale_) + 1,
+                 bottom = std::ceil(e.bottom() * scale_) + 1;
+    return {left, top, std::max(1.0, right - left), std::max(1.0, bottom - top)};
+}
+
+const FrameLister::Image& FrameLister::imageFor(const art::Layer& layer, std::uint64_t lookKey,
+                                                const art::ClipView& clip) {
+    const Key key{layer.picture, layer.variant, lookKey};
+    if (const auto it = cache_.find(key); it != cache_.end()) return it->second;
+    return cache_.emplace(key, drawImage(layer, clip)).first->second;
+}
+
+FrameLister::Image FrameLister::drawImage(const art::Layer& layer, const art::ClipView& clip) {
+    const Rect a = imageArea(layer.extent);
+    const PixelBox area{static_cast<int>(a.left), static_cast<int>(a.top),
+                        static_cast<int>(a.width), static_cast<int>(a.height)};
+    const PictureSource::Drawn drawn = source_.draw(layer, clip, scale_, area);
+    return {drawn.id, area.x, area.y, drawn.opaque};
+}
+
+}  // namespace gt

@@ -1,0 +1,144 @@
+#pragma once
+// Walks the stage and lists each frame for a compositor (platform/common/compositor.h), the same
+// way on every platform: the clip tree back to front, shown clips only, each placed by its x, y
+// and rotation; each layer of its look as a picture with where it lands, the device pixels it
+// may touch and its signature; and what changed since the last list. Pictures that stay the
+// same from frame to frame (a gear, a tile, a button) are drawn once per scale, a look that
+// changes once for each look it has, by the platform's PictureSource.
+
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "art/art.h"
+#include "core/runtime/stage.h"
+#include "platform/common/compositor.h"
+
+namespace gt {
+
+// The arithmetic of an affine map, step for step as cairo does it, so that a list made here
+// places every picture on exactly the pixels cairo's own walk of the stage would.
+namespace placement {
+// b after a: a point goes through a first.
+Placement multiply(const Placement& a, const Placement& b);
+Placement translated(const Placement& m, double x, double y);
+Placement rotated(const Placement& m, double radians);
+Placement scaled(const Placement& m, double s);
+Point apply(const Placement& m, double x, double y);
+}  // namespace placement
+
+// Draws the pictures a list names, on the platform: into images with cairo, into offscreen
+// canvases in the browser.
+class PictureSource {
+  public:
+    virtual ~PictureSource() = default;
+
+    struct Drawn {
+        PictureId id = 0;  // 0: it could not be drawn
+        PixelBox opaque;   // in the picture's own pixels, every one fully opaque; may be none
+    };
+    // The layer drawn at `scale` device pixels per stage unit into a new picture of `area`'s
+    // size, whose pixel (0, 0) is the clip's origin scaled, moved by (area.x, area.y).
+    virtual Drawn draw(const art::Layer& layer, const art::ClipView& clip, double scale,
+                       const PixelBox& area) = 0;
+    // A picture no list will name again.
+    virtual void drop(PictureId id) = 0;
+};
+
+class FrameLister {
+  public:
+    explicit FrameLister(PictureSource& source) : source_(source) {}
+    ~FrameLister();
+    FrameLister(const FrameLister&) = delete;
+    FrameLister& operator=(const FrameLister&) = delete;
+
+    // Lists the frame of the stage that `m` places on the device, on whose pixels `target`
+    // is the stage's own. With `drawsLayers` the compositor draws a large layer that changes
+    // every frame itself (FramePaint without a picture); else every layer comes as a picture.
+    // With `anew` the list's pixels are to be drawn whole, as for a compositor that holds
+    // nothing of the last one.
+    const FrameList& list(const Stage& stage, const Placement& m, const Rect& target,
+                          bool drawsLayers, bool anew);
+    const FrameList& frame() const { return frame_; }
+
+    // Pictures held for the current scale; a list at another scale drops them first.
+    std::size_t pictures() const { return cache_.size() + changing_.size(); }
+    // Every picture held, for a compositor that is to know them.
+    std::vector<PictureId> held() const;
+    // Drops every picture: the next list draws what it needs afresh.
+    void dropAll();
+
+  private:
+    struct Image {
+        PictureId id = 0;
+        int left = 0, top = 0;  // the picture's corner, in pixels from the clip's origin
+        PixelBox opaque;
+    };
+    // One picture of the frame as it is listed, before its image is known.
+    struct Paint {
+        Placement matrix;  // user to device; for an image, its pixels to device
+        const Image* image = nullptr;
+        art::Layer layer;
+        art::ClipView view;           // what the picture shows; its strings live in the stage
+        bool upright = false;         // an image on whole pixels, unscaled: nearest is exact
+        std::uint64_t signature = 0;  // equal signatures paint equal pixels
+        PixelBox box;                 // the device pixels it may touch
+        bool hides = false;           // it paints the whole stage opaque: nothing behind shows
+        bool clipped = false;         // painted through its box only
+        bool wantsImage = false;      // composited from an image, once it is known which
+        bool cacheable = true;        // the image is kept for good, else while it is shown
+        std::uint64_t lookKey = 0;
+        std::uint64_t content = 0;  // for one that is not cacheable: all that it shows
+    };
+    struct Shown {
+        std::uint64_t signature;
+        PixelBox box;
+    };
+    struct Key {
+        art::Picture picture;
+        int variant;
+        std::uint64_t key;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+    struct Changing {
+        Image image;
+        bool used = false;  // in the frame being listed
+    };
+
+    // Resolves every clip's look once for the stage; an unknown clip throws std::logic_error.
+    void useLooksOf(const Stage& stage);
+    void listClip(const Stage& stage, ClipId id, const Placement& parent);
+    bool offTarget(const Placement& m, const Rect& extent) const;
+    // Whether the area, placed by `m`, covers the stage's whole area on the target.
+    bool hidesTarget(const Placement& m, const Rect& area) const;
+    // Where the image of a layer of this extent lies, in pixels from the clip's origin.
+    Rect imageArea(const Rect& extent) const;
+    const Image& imageFor(const art::Layer& layer, std::uint64_t lookKey,
+                          const art::ClipView& clip);
+    Image drawImage(const art::Layer& layer, const art::ClipView& clip);
+    void setBox(Paint& p, const Rect& extent) const;
+    void listVeils(bool anew);
+    // What changed since the last list, into frame_; the last list is then this one.
+    void findChanges();
+
+    PictureSource& source_;
+    std::optional<art::LookTable> looks_;
+    const Stage* looksFor_ = nullptr;
+    std::unordered_map<Key, Image, KeyHash> cache_;
+    std::unordered_map<std::uint64_t, Changing> changing_;  // by all that the picture shows
+    double scale_ = 0;
+    Rect target_;               // the device pixels the stage covers whole, on the target
+    Rect stageArea_;            // and exactly
+    bool axisAligned_ = false;  // the device has no turn or mirror of the stage
+    bool drawsLayers_ = true;
+    std::vector<Paint> paints_;
+    std::vector<Shown> shown_;  // what the last list showed, back to front
+    std::uint64_t veilSignature_ = 0;
+    FrameList frame_;
+};
+
+}  // namespace gt
