@@ -1,8 +1,8 @@
-// The canvas's compositor, on a canvas that records what it is asked: what the web build's
+// The canvas's compositor as the browser has it: the shared lister with a source that draws
+// nothing but keeps count, and a canvas that records what it is asked. What the web build's
 // binding will be given to draw.
 #include "platform/common/canvas_compositor.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game/game_root.h"
-#include "platform/cairo/stage_renderer.h"
+#include "platform/common/frame_lister.h"
 
 namespace gt {
 namespace {
@@ -24,14 +24,26 @@ struct DrawnImage {
     std::vector<PixelBox> clip;
 };
 
+// Pictures as the page's offscreen canvases would be: made, held, dropped.
+class CountingSource final : public PictureSource {
+  public:
+    Drawn draw(const art::Layer&, const art::ClipView&, double s, const PixelBox& area) override {
+        EXPECT_GT(area.width, 0);
+        EXPECT_GT(area.height, 0);
+        scales.insert(s);
+        held.insert(next);
+        return {next++, {}};
+    }
+    void drop(PictureId id) override { EXPECT_EQ(held.erase(id), 1u) << "picture " << id; }
+
+    std::set<PictureId> held;
+    std::set<double> scales;
+    PictureId next = 1;
+};
+
 class RecordingCanvas final : public Canvas2D {
   public:
-    void createPicture(PictureId id, const PictureImage& image) override {
-        EXPECT_TRUE(held.insert(id).second) << "picture " << id << " made twice";
-        EXPECT_GT(image.width, 0);
-        EXPECT_NE(image.pixels, nullptr);
-    }
-    void deletePicture(PictureId id) override { EXPECT_EQ(held.erase(id), 1u); }
+    explicit RecordingCanvas(const CountingSource& s) : source(s) {}
     void save() override { ++depth; }
     void restore() override {
         --depth;
@@ -43,13 +55,17 @@ class RecordingCanvas final : public Canvas2D {
     void setSmoothing(bool on) override { smooth = on; }
     void drawImage(PictureId id, int x, int y) override {
         EXPECT_EQ(depth, 1) << "drawn inside the clip";
-        EXPECT_TRUE(held.count(id)) << "picture " << id << " drawn before it was made";
+        EXPECT_TRUE(source.held.count(id)) << "picture " << id << " drawn but not held";
         drawn.push_back({id, transform, x, y, smooth, clip});
     }
+    void drawLayer(const art::Layer&, const art::ClipView&, const Placement&) override {
+        EXPECT_EQ(depth, 1) << "drawn inside the clip";
+        ++layers;
+    }
 
-    std::set<PictureId> held;
+    const CountingSource& source;
     std::vector<DrawnImage> drawn;
-    std::size_t cleared = 0;
+    std::size_t cleared = 0, layers = 0;
     int depth = 0;
     std::vector<PixelBox> clip;
     Placement transform;
@@ -63,18 +79,19 @@ class CanvasLevel : public ::testing::Test {
         g.playClicked();
         g.callLevel(3);
         g.stage.advanceFrames(20);
-        cairo_matrix_init(&m, 0.5625, 0, 0, 0.5625, 0, 0);
     }
-    void frame() {
+    void frame(double scale = 0.5625, int width = 360, int height = 639) {
         canvas.drawn.clear();
         canvas.cleared = 0;
-        lister.compose(compositor, g.stage, m, 360, 640);
+        const Placement m{scale, 0, 0, scale, 0, 0};
+        compositor.composite(lister.list(g.stage, m, {0, 0, double(width), double(height)},
+                                         compositor.drawsLayers(), false));
     }
     GameRoot g;
-    RecordingCanvas canvas;
+    CountingSource source;
+    RecordingCanvas canvas{source};
     CanvasCompositor compositor{canvas};
-    StageRenderer lister;
-    cairo_matrix_t m;
+    FrameLister lister{source};
 };
 
 TEST_F(CanvasLevel, TheFirstFrameDrawsEveryPictureUnderItsTransform) {
@@ -96,6 +113,7 @@ TEST_F(CanvasLevel, TheFirstFrameDrawsEveryPictureUnderItsTransform) {
         }
     }
     EXPECT_GE(turned, 3) << "the drive gear and the train turn";
+    EXPECT_EQ(source.scales, (std::set<double>{0.5625}));
 }
 
 TEST_F(CanvasLevel, ALaterFrameDrawsOnlyWhatChangedAndAStillOneNothing) {
@@ -122,13 +140,22 @@ TEST_F(CanvasLevel, ALaterFrameDrawsOnlyWhatChangedAndAStillOneNothing) {
     EXPECT_EQ(canvas.cleared, 1u) << "after the canvas lost its pixels, all of it again";
 }
 
-TEST_F(CanvasLevel, ANewScaleDeletesTheOldPicturesAndMakesNewOnes) {
+TEST_F(CanvasLevel, ANewScaleDropsTheOldPicturesAndDrawsNewOnes) {
     frame();
-    const std::set<PictureId> before = canvas.held;
-    cairo_matrix_init(&m, 1.125, 0, 0, 1.125, 0, 0);
-    lister.compose(compositor, g.stage, m, 720, 1280);
-    for (PictureId id : before) EXPECT_EQ(canvas.held.count(id), 0u);
-    EXPECT_FALSE(canvas.held.empty());
+    const std::set<PictureId> before = source.held;
+    frame(1.125, 720, 1278);
+    for (PictureId id : before) EXPECT_EQ(source.held.count(id), 0u);
+    EXPECT_FALSE(source.held.empty());
+    EXPECT_EQ(canvas.cleared, 1u) << "a new scale is drawn whole";
+}
+
+TEST_F(CanvasLevel, TheListerDropsEveryPictureItHeldWhenItGoes) {
+    {
+        FrameLister other(source);
+        other.list(g.stage, {0.5, 0, 0, 0.5, 0, 0}, {0, 0, 320, 568}, true, false);
+        EXPECT_GT(source.held.size(), 20u);
+    }
+    EXPECT_TRUE(source.held.empty()) << "nothing the page's canvases hold is left behind";
 }
 
 }  // namespace

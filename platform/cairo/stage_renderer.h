@@ -1,12 +1,10 @@
 #pragma once
 // Draws the stage with cairo into any surface at any scale: a window's, or an image offscreen.
-// The clip tree is walked back to front, shown clips only, each placed by its x, y and rotation.
-// Pictures that stay the same from frame to frame (a gear, a tile, a button) are drawn once per
-// scale into an image and composited with their transform after that. Each frame is listed as
-// the pictures it paints, back to front, each with the pixels it covers, and what changed since
-// the last list: only the pixels under pictures that appeared, moved, changed or went away. A
-// compositor (platform/common/compositor.h) turns the list into pixels; the renderer's own
-// composites on the processor into a frame it keeps (platform/cairo/cpu_compositor.h).
+// Each frame is listed by the shared lister (platform/common/frame_lister.h) as the pictures it
+// paints and what changed since the last list; the pictures are drawn here with cairo, once per
+// scale, into images. A compositor (platform/common/compositor.h) turns the list into pixels;
+// the renderer's own composites on the processor into a frame it keeps
+// (platform/cairo/cpu_compositor.h). Around the stage, the bars show the room beyond it.
 
 #include <cairo.h>
 

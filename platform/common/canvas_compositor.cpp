@@ -4,14 +4,6 @@
 
 namespace gt {
 
-void CanvasCompositor::addPicture(PictureId id, const PictureImage& image) {
-    canvas_.createPicture(id, image);
-}
-
-void CanvasCompositor::dropPicture(PictureId id) {
-    canvas_.deletePicture(id);
-}
-
 void CanvasCompositor::composite(const FrameList& frame) {
     const bool whole = std::exchange(invalid_, false) || frame.whole;
     if (!whole && frame.changed.empty()) return;
@@ -22,7 +14,6 @@ void CanvasCompositor::composite(const FrameList& frame) {
     bool smooth = false;
     canvas_.setSmoothing(false);
     for (const FramePaint& p : frame.paints) {
-        if (p.picture == 0) continue;  // every layer comes as a picture here
         bool touches = whole;
         for (std::size_t k = 0; k < boxes.size() && !touches; ++k) {
             touches = !boxes[k].intersection(p.box).empty();
@@ -31,6 +22,10 @@ void CanvasCompositor::composite(const FrameList& frame) {
         if (smooth == p.upright) {
             smooth = !p.upright;
             canvas_.setSmoothing(smooth);
+        }
+        if (p.picture == 0) {
+            canvas_.drawLayer(p.layer, p.view, p.place);
+            continue;
         }
         canvas_.setTransform(p.place);
         canvas_.drawImage(p.picture, p.left, p.top);

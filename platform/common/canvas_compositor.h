@@ -1,8 +1,10 @@
 #pragma once
 // The compositor for the browser: the paint list drawn with a 2D canvas's drawImage under
-// transforms, from pictures held as offscreen canvases. The canvas keeps its pixels from frame
-// to frame, so only the boxes that changed are cleared and drawn again, through a clip. The web
-// build binds Canvas2D to the page's canvas; nothing here needs a browser.
+// transforms, from pictures held as offscreen canvases, which the page's PictureSource draws
+// with the art's Painter on the canvas. So pictures come to it as canvases, never as pixels to
+// upload. The canvas keeps its pixels from frame to frame, so only the boxes that changed are
+// cleared and drawn again, through a clip. The web build binds Canvas2D to the page's canvas;
+// nothing here needs a browser.
 
 #include <vector>
 
@@ -15,11 +17,6 @@ class Canvas2D {
   public:
     virtual ~Canvas2D() = default;
 
-    // An offscreen canvas holding the picture. Its pixels are premultiplied ARGB words;
-    // ImageData wants straight RGBA bytes, so the binding divides out the alpha.
-    virtual void createPicture(PictureId id, const PictureImage& image) = 0;
-    virtual void deletePicture(PictureId id) = 0;
-
     virtual void save() = 0;
     virtual void restore() = 0;
     // beginPath(), a rect() for each box, clip(): in device pixels, under the identity.
@@ -30,16 +27,21 @@ class Canvas2D {
     virtual void setTransform(const Placement& p) = 0;
     // imageSmoothingEnabled: off where a picture lands on whole pixels, on where it turns.
     virtual void setSmoothing(bool on) = 0;
-    // drawImage(picture, x, y) under the transform.
+    // drawImage(picture, x, y) under the transform: the offscreen canvas the picture is.
     virtual void drawImage(PictureId id, int x, int y) = 0;
+    // The layer drawn as it is with the art's Painter, from the transform `p`.
+    virtual void drawLayer(const art::Layer& layer, const art::ClipView& clip,
+                           const Placement& p) = 0;
 };
 
 class CanvasCompositor final : public Compositor {
   public:
     explicit CanvasCompositor(Canvas2D& canvas) : canvas_(canvas) {}
 
-    void addPicture(PictureId id, const PictureImage& image) override;
-    void dropPicture(PictureId id) override;
+    // The pictures are the page's canvases already.
+    void addPicture(PictureId, const PictureImage&) override {}
+    void dropPicture(PictureId) override {}
+    bool drawsLayers() const override { return true; }
     void composite(const FrameList& frame) override;
     // After the page's canvas was resized or lost its pixels: the next frame is drawn whole.
     void invalidate() { invalid_ = true; }

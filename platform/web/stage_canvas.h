@@ -1,37 +1,23 @@
 #pragma once
-// The stage on the page's canvas. Each frame is listed as the pictures it paints, back to front,
-// each with its transform and the device pixels it covers, as the desktop's stage renderer
-// lists them; pictures that stay the same are rasterised once per scale into offscreen canvases
-// and composited with drawImage after that. The canvas keeps its pixels between frames, so only
-// the pixels under pictures that appeared, moved, changed or went away are painted again.
-//
-// This is the web's seam between the paint list and the pixels: the page's loop calls render()
-// and nothing else, so the list and its compositing can move behind a shared compositor
-// without the loop noticing.
+// The stage on the page's canvas: each frame listed by the shared lister and composited by the
+// canvas's compositor (platform/common/canvas_compositor.h), as on the desktop. Pictures are
+// drawn once per scale by the art's Painter on the canvas, into offscreen canvases, and placed
+// with drawImage after that; the canvas keeps its pixels between frames, so only the pixels
+// under pictures that appeared, moved, changed or went away are painted again. The bars around
+// the stage show the room beyond it, under the veils that lie over the stage.
 
-#include <cstdint>
-#include <optional>
-#include <unordered_map>
-#include <vector>
+#include <cstddef>
 
-#include "art/art.h"
 #include "core/runtime/stage.h"
+#include "platform/common/canvas_compositor.h"
+#include "platform/common/frame_lister.h"
 #include "platform/common/letterbox.h"
-#include "platform/web/canvas_painter.h"
 
 namespace gt::web {
 
-// Whole device pixels.
-struct PixelBox {
-    int x = 0, y = 0, width = 0, height = 0;
-    int right() const { return x + width; }
-    int bottom() const { return y + height; }
-    bool empty() const { return width <= 0 || height <= 0; }
-};
-
 class StageCanvas {
   public:
-    StageCanvas() = default;
+    StageCanvas();
     ~StageCanvas();
     StageCanvas(const StageCanvas&) = delete;
     StageCanvas& operator=(const StageCanvas&) = delete;
@@ -42,74 +28,40 @@ class StageCanvas {
     // The stage's place on the canvas in the last frame, for drawing over it.
     const Letterbox& box() const { return box_; }
 
-    // What the last frame painted again: all of the stage, or these boxes (none when still).
-    bool changedAll() const { return changedAll_; }
-    const std::vector<PixelBox>& changed() const { return changed_; }
-    std::size_t cachedImages() const { return cache_.size() + changing_.size(); }
-    std::size_t paints() const { return paints_.size(); }
+    std::size_t cachedImages() const { return lister_.pictures(); }
+    std::size_t paints() const { return lister_.frame().paints.size(); }
 
   private:
-    struct Image {
-        CanvasId canvas = -1;
-        int left = 0, top = 0;  // the image's corner, in pixels from the clip's origin
+    // Pictures drawn into offscreen canvases; a picture's id is its canvas's.
+    class Pictures final : public PictureSource {
+      public:
+        Drawn draw(const art::Layer& layer, const art::ClipView& clip, double scale,
+                   const PixelBox& area) override;
+        void drop(PictureId id) override;
     };
-    struct Paint {
-        Affine matrix;  // user to device; for an image, its pixels to device
-        const Image* image = nullptr;
-        art::Layer layer;
-        art::ClipView view;
-        std::uint64_t signature = 0;
-        PixelBox box;
-        bool hides = false;
-        bool wantsImage = false;
-        bool cacheable = true;
-        std::uint64_t lookKey = 0;
-        std::uint64_t content = 0;
-    };
-    struct Shown {
-        std::uint64_t signature;
-        PixelBox box;
-    };
-    struct Key {
-        art::Picture picture;
-        int variant;
-        std::uint64_t key;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const;
-    };
-    struct Changing {
-        Image image;
-        bool used = false;
+    // The page's own canvas, for the compositor.
+    class Page final : public Canvas2D {
+      public:
+        void save() override;
+        void restore() override;
+        void clipTo(const std::vector<PixelBox>& boxes) override;
+        void clear(const std::vector<PixelBox>& boxes) override;
+        void setTransform(const Placement& p) override;
+        void setSmoothing(bool on) override;
+        void drawImage(PictureId id, int x, int y) override;
+        void drawLayer(const art::Layer& layer, const art::ClipView& clip,
+                       const Placement& p) override;
     };
 
-    void dropImages();
-    void listClip(const Stage& stage, ClipId id, const Affine& parent);
-    Rect imageArea(const Rect& extent) const;
-    Image drawImage(const art::Layer& layer, const art::ClipView& clip) const;
-    bool offTarget(const Affine& m, const Rect& extent) const;
-    bool hidesTarget(const Affine& m, const Rect& area) const;
-    // The boxes that changed since the last frame; false when the stage is better painted whole.
-    bool changedBoxes(std::vector<PixelBox>& out) const;
-    void paintBars(const Affine& stageToDevice) const;
-    void paint(const Paint& p) const;
+    // The room beyond the stage under the frame's veils, outside the stage's pixels.
+    void paintBars(const Placement& m, const FrameList& frame) const;
 
-    std::optional<art::LookTable> looks_;
-    const Stage* looksFor_ = nullptr;
-    std::unordered_map<Key, Image, KeyHash> cache_;
-    std::unordered_map<std::uint64_t, Changing> changing_;
-    double scale_ = 0;
+    Pictures pictures_;
+    Page page_;
+    CanvasCompositor compositor_{page_};
+    FrameLister lister_{pictures_};
     Letterbox box_;
     Size pixels_;
-    Rect stageArea_;   // where the stage lies on the canvas, exactly
-    PixelBox target_;  // the whole pixels it covers
-    std::vector<Paint> paints_;
-    std::vector<Shown> shown_;
-    std::vector<art::Color> veils_;
-    std::uint64_t veilSignature_ = 1;
-    bool changedAll_ = true;
-    std::vector<PixelBox> changed_;
 };
 
 }  // namespace gt::web
