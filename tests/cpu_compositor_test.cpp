@@ -128,6 +128,81 @@ TEST(CpuCompositor, PaintsAPictureAsCairoDoesToTheBit) {
     }
 }
 
+// A button's face over its turning rim: the rim's pixels under the face's opaque middle are
+// never sampled, and the frame is still what cairo paints, to the bit.
+TEST(CpuCompositor, ATurnedPictureUnderAnOpaqueDiscComesOutAsCairoPaintsIt) {
+    const Surface rim = noisyImage(300, 300, 5);
+    const Surface face(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 160, 160));
+    {
+        cairo_t* cr = cairo_create(face.get());
+        cairo_set_source_rgba(cr, 0.8, 0.6, 0.2, 1);
+        cairo_arc(cr, 80, 80, 60.3, 0, 2 * std::numbers::pi);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(face.get());
+    }
+    PictureImage faceImage = imageOf(face.get());
+    faceImage.opaqueRadius = blend::opaqueRadius(faceImage, 80, 80);
+    ASSERT_GT(faceImage.opaqueRadius, 58);
+    ASSERT_LT(faceImage.opaqueRadius, 61);
+    for (int v = 0; v < 160; ++v) {
+        for (int u = 0; u < 160; ++u) {
+            if (std::hypot(u + 0.5 - 80, v + 0.5 - 80) >= faceImage.opaqueRadius) continue;
+            std::uint32_t px;
+            std::memcpy(&px, faceImage.pixels + v * faceImage.stride + 4 * u, 4);
+            ASSERT_EQ(px >> 24, 0xFFu)
+                << "a pixel inside the disc is not opaque: " << u << "," << v;
+        }
+    }
+
+    constexpr int kSide = 240;
+    cairo_matrix_t m;
+    cairo_matrix_init_translate(&m, 120.3, 119.6);
+    cairo_matrix_rotate(&m, 33 * std::numbers::pi / 180);
+    const Surface byCairo(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide));
+    {
+        cairo_t* cr = cairo_create(byCairo.get());
+        cairo_save(cr);
+        cairo_rectangle(cr, 10, 10, 220, 220);
+        cairo_clip(cr);
+        cairo_set_matrix(cr, &m);
+        cairo_set_source_surface(cr, rim.get(), -150, -150);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_set_source_surface(cr, face.get(), 40, 40);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_FAST);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+    }
+
+    CpuCompositor cpu;
+    cpu.addPicture(1, imageOf(rim.get()));
+    cpu.addPicture(2, faceImage);
+    FrameList frame;
+    frame.stage = {0, 0, kSide, kSide};
+    FramePaint turned;
+    turned.picture = 1;
+    turned.place = {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+    turned.left = turned.top = -150;
+    turned.box = {10, 10, 220, 220};
+    turned.signature = 1;
+    FramePaint upright;
+    upright.picture = 2;
+    upright.place = {1, 0, 0, 1, 120, 120};
+    upright.left = upright.top = -80;
+    upright.box = {40, 40, 160, 160};
+    upright.upright = true;
+    upright.signature = 2;
+    frame.paints = {turned, upright};
+    ASSERT_TRUE(cpu.keep(frame));
+    const Surface composited(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide));
+    cairo_t* cr = cairo_create(composited.get());
+    cpu.copyTo(cr, false);
+    cairo_destroy(cr);
+    EXPECT_EQ(largestDifference(byCairo.get(), composited.get()), 0);
+}
+
 // Level 3 with its train turning, composited frame after frame over the last one.
 TEST(CpuCompositor, AFrameOverTheLastFromTheStillUnderlayIsTheFrameAfresh) {
     GameRoot g;

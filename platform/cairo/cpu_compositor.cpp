@@ -170,7 +170,9 @@ void CpuCompositor::compose(cairo_surface_t* into, const FrameList& frame, std::
                 // A turned disc: its box is the square around it, a pixel of filter all round.
                 const blend::Disc disc{p.box.x + p.box.width / 2.0, p.box.y + p.box.height / 2.0,
                                        p.box.width / 2.0 + 1.5};
-                blend::turned(t, where, image, s, extents.x, p.clipped ? &disc : nullptr);
+                const blend::Disc hole = holeOver(frame, k, end);
+                blend::turned(t, where, image, s, extents.x, p.clipped ? &disc : nullptr,
+                              hole.radius > 0 ? &hole : nullptr);
             }
         }
     }
@@ -178,8 +180,31 @@ void CpuCompositor::compose(cairo_surface_t* into, const FrameList& frame, std::
     cairo_surface_mark_dirty(into);
 }
 
+blend::Disc CpuCompositor::holeOver(const FrameList& frame, std::size_t k, std::size_t end) const {
+    // The widest opaque disc of an upright picture above paint k that reaches into its box:
+    // what it covers there need not be sampled.
+    const PixelBox& under = frame.paints[k].box;
+    blend::Disc hole;
+    for (std::size_t j = k + 1; j < end; ++j) {
+        const FramePaint& p = frame.paints[j];
+        if (!p.upright || p.picture == 0) continue;
+        const auto it = pictures_.find(p.picture);
+        if (it == pictures_.end()) continue;
+        const double r = it->second.image.opaqueRadius;
+        if (r <= hole.radius) continue;
+        const double x = p.place.x0, y = p.place.y0;
+        if (x + r <= under.x || x - r >= under.right() || y + r <= under.y ||
+            y - r >= under.bottom()) {
+            continue;
+        }
+        hole = {x, y, r};
+    }
+    return hole;
+}
+
 void CpuCompositor::copyTo(cairo_t* cr, bool onlyChanged) const {
     if (!frame_ || (onlyChanged && changed_.empty())) return;
+    if (opaque_ && copyRows(cr, onlyChanged)) return;
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, frame_.get(), 0, 0);
@@ -189,6 +214,55 @@ void CpuCompositor::copyTo(cairo_t* cr, bool onlyChanged) const {
     if (onlyChanged) clipTo(cr, changed_);
     cairo_paint(cr);
     cairo_restore(cr);
+}
+
+bool CpuCompositor::copyRows(cairo_t* cr, bool onlyChanged) const {
+    // Only onto plain image pixels, not through a group, an offset or a clip that is not boxes
+    // of whole pixels; anything else goes through cairo.
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (cairo_get_group_target(cr) != target ||
+        cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) {
+        return false;
+    }
+    const cairo_format_t format = cairo_image_surface_get_format(target);
+    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
+    double ox = 0, oy = 0;
+    cairo_surface_get_device_offset(target, &ox, &oy);
+    if (ox != 0 || oy != 0) return false;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+    cairo_restore(cr);
+    std::vector<PixelBox> clipBoxes;
+    bool whole = clip->status == CAIRO_STATUS_SUCCESS;
+    for (int k = 0; whole && k < clip->num_rectangles; ++k) {
+        const cairo_rectangle_t& r = clip->rectangles[k];
+        const PixelBox b{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
+                         static_cast<int>(r.height)};
+        whole = b.x == r.x && b.y == r.y && b.width == r.width && b.height == r.height;
+        clipBoxes.push_back(b);
+    }
+    cairo_rectangle_list_destroy(clip);
+    if (!whole) return false;
+    cairo_surface_flush(target);
+    const blend::Target t = targetOf(target);
+    const PixelBox bounds = PixelBox{0, 0, cairo_image_surface_get_width(target),
+                                     cairo_image_surface_get_height(target)}
+                                .intersection({0, 0, cairo_image_surface_get_width(frame_.get()),
+                                               cairo_image_surface_get_height(frame_.get())});
+    const std::vector<PixelBox> all{bounds};
+    // Over an opaque backdrop a copy is what compositing would give.
+    for (const PixelBox& box : onlyChanged ? changed_ : all) {
+        for (const PixelBox& c : clipBoxes) {
+            const PixelBox b = box.intersection(c).intersection(bounds);
+            if (!b.empty()) {
+                blend::copy(t, b, cairo_image_surface_get_data(frame_.get()),
+                            cairo_image_surface_get_stride(frame_.get()));
+            }
+        }
+    }
+    cairo_surface_mark_dirty(target);
+    return true;
 }
 
 void CpuCompositor::paintDirect(cairo_t* cr, const FrameList& frame) const {

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/cairo/pixel_blend.h"
 #include "platform/cairo/surface.h"
 #include "platform/common/compositor.h"
 
@@ -59,6 +60,10 @@ class CpuCompositor final : public Compositor {
     // they changed; 0 when there is none.
     std::size_t underlayFor(const FrameList& frame);
     void paint(cairo_t* cr, const FramePaint& p) const;
+    // Where an opaque picture among paints (k, end) covers paint k: none has radius 0.
+    blend::Disc holeOver(const FrameList& frame, std::size_t k, std::size_t end) const;
+    // copyTo() of an opaque frame by rows of pixels, where the target allows; false when not.
+    bool copyRows(cairo_t* target, bool onlyChanged) const;
 
     std::unordered_map<PictureId, Held> pictures_;
     cairo_antialias_t antialias_ = CAIRO_ANTIALIAS_DEFAULT;

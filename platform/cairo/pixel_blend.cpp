@@ -260,7 +260,7 @@ Sampling samplingFor(const Placement& toDevice, int left, int top, const PixelBo
 }
 
 void turned(Target target, const PixelBox& clip, const PictureImage& image, const Sampling& s,
-            int rowStart, const Disc* disc) {
+            int rowStart, const Disc* disc, const Disc* hole) {
     if (clip.empty() || image.width <= 0 || image.height <= 0) return;
     // Each row starts from its own exact point and steps by the first column, as pixman's
     // scanlines do.
@@ -284,6 +284,19 @@ void turned(Target target, const PixelBox& clip, const PictureImage& image, cons
         std::int64_t fy = through(s.m[1], cx, cy);
         fx += m00 * (x0 - rowStart);
         fy += m10 * (x0 - rowStart);
+        // The row's pixels under the hole: from holeStart up to holeEnd, none when they meet.
+        int holeStart = x1, holeEnd = x1;
+        if (hole) {
+            const double dy = y + 0.5 - hole->y;
+            const double reach2 = hole->radius * hole->radius - dy * dy;
+            if (reach2 > 0) {
+                // Centres strictly inside: |x + 0.5 - hole.x| < reach.
+                const double reach = std::sqrt(reach2) * (1 - 1e-12);
+                holeStart = std::max(x0, static_cast<int>(std::floor(hole->x - reach - 0.5)) + 1);
+                holeEnd = std::min(x1, static_cast<int>(std::ceil(hole->x + reach - 0.5)));
+                if (holeEnd <= holeStart) holeStart = holeEnd = x1;
+            }
+        }
         std::uint32_t* d = rowOf(target, y);
         const unsigned innerW = static_cast<unsigned>(w - 1), innerH = static_cast<unsigned>(h - 1);
         constexpr std::uint64_t kAlphas = 0xFF000000FF000000ull;
@@ -303,12 +316,22 @@ void turned(Target target, const PixelBox& clip, const PictureImage& image, cons
                    static_cast<std::ptrdiff_t>(ix) * 4;
         };
         int x = x0;
-        while (x < x1) {
+        int end = holeStart;  // the end of the run being sampled
+        while (true) {
+            if (x >= end) {
+                if (end >= x1) break;
+                // Over the hole to the rest of the row, the scanline's steps kept exact.
+                fx += m00 * (holeEnd - x);
+                fy += m10 * (holeEnd - x);
+                x = holeEnd;
+                end = x1;
+                continue;
+            }
             const std::int64_t sx = fx - 0x8000, sy = fy - 0x8000;
             const int ix = static_cast<int>(sx >> 16), iy = static_cast<int>(sy >> 16);
             const bool inside =
                 static_cast<unsigned>(ix) < innerW && static_cast<unsigned>(iy) < innerH;
-            if (inside && x + 1 < x1) {
+            if (inside && x + 1 < end) {
                 // Two pixels at once inside the image, their loads issued together.
                 const std::int64_t sx2 = sx + m00, sy2 = sy + m10;
                 const int ix2 = static_cast<int>(sx2 >> 16), iy2 = static_cast<int>(sy2 >> 16);
@@ -351,6 +374,25 @@ void turned(Target target, const PixelBox& clip, const PictureImage& image, cons
             fy += m10;
         }
     }
+}
+
+double opaqueRadius(const PictureImage& image, double cx, double cy) {
+    const int w = image.width, h = image.height;
+    if (!(cx >= 0 && cy >= 0 && cx < w && cy < h)) return 0;
+    const auto opaqueAt = [&](int u, int v) { return (rowOf(image, v)[u] >> 24) == 0xFF; };
+    if (!opaqueAt(static_cast<int>(cx), static_cast<int>(cy))) return 0;
+    const double edge = std::min({cx + 0.5, w + 0.5 - cx, cy + 0.5, h + 0.5 - cy});
+    double r2 = edge * edge;
+    // Only the disc found so far is searched, so a small one is found quickly.
+    for (int v = 0; v < h; ++v) {
+        const double dy = v + 0.5 - cy;
+        if (dy * dy >= r2) continue;
+        for (int u = 0; u < w; ++u) {
+            const double dx = u + 0.5 - cx, d2 = dx * dx + dy * dy;
+            if (d2 < r2 && !opaqueAt(u, v)) r2 = d2;
+        }
+    }
+    return std::sqrt(r2);
 }
 
 void copy(Target target, const PixelBox& box, const std::uint8_t* source, int sourceStride) {

@@ -38,9 +38,15 @@ struct Sampling {
 Sampling samplingFor(const Placement& toDevice, int left, int top, const PixelBox& extents);
 
 // `image` OVER the target inside `clip` (and `disc`, when given), filtered bilinearly. Each row
-// is sampled as pixman steps along a scanline that starts at column `rowStart`.
+// is sampled as pixman steps along a scanline that starts at column `rowStart`. The pixels whose
+// centres lie inside `hole`, when given, are left alone: an opaque picture above covers them.
 void turned(Target target, const PixelBox& clip, const PictureImage& image, const Sampling& s,
-            int rowStart, const Disc* disc);
+            int rowStart, const Disc* disc, const Disc* hole = nullptr);
+
+// The radius about the point (cx, cy) of an image, in its pixels, inside which every pixel's
+// centre is fully opaque; 0 when the point's own pixel is not. Pixels beyond the image count
+// as clear.
+double opaqueRadius(const PictureImage& image, double cx, double cy);
 
 // The pixels of `box` from `source` (laid out as the target), or cleared.
 void copy(Target target, const PixelBox& box, const std::uint8_t* source, int sourceStride);

@@ -11,6 +11,7 @@
 #include "content/layout/board_geometry.h"
 #include "platform/cairo/cairo_painter.h"
 #include "platform/cairo/cpu_compositor.h"
+#include "platform/cairo/pixel_blend.h"
 #include "platform/cairo/png_file.h"
 #include "platform/common/signature.h"
 
@@ -305,7 +306,17 @@ PictureSource::Drawn StageRenderer::Pictures::draw(const art::Layer& layer,
         drawn.opaque = opaquePixels(surface.get(), {c.left * scale - area.x, c.top * scale - area.y,
                                                     c.width * scale, c.height * scale});
     }
-    held_[drawn.id] = {std::move(surface), drawn.opaque};
+    // A picture that does not turn may hide a turning one below it in its middle, as a
+    // button's face hides its turning rim.
+    const double radius = layer.turns
+                              ? 0
+                              : blend::opaqueRadius({cairo_image_surface_get_data(surface.get()),
+                                                     w,
+                                                     h,
+                                                     cairo_image_surface_get_stride(surface.get()),
+                                                     {}},
+                                                    -area.x, -area.y);
+    held_[drawn.id] = {std::move(surface), drawn.opaque, radius};
     announce(drawn.id);
     return drawn;
 }
@@ -324,7 +335,7 @@ void StageRenderer::Pictures::announce(PictureId id) const {
     cairo_surface_t* s = it->second.surface.get();
     told_->addPicture(id, {cairo_image_surface_get_data(s), cairo_image_surface_get_width(s),
                            cairo_image_surface_get_height(s), cairo_image_surface_get_stride(s),
-                           it->second.opaque});
+                           it->second.opaque, it->second.opaqueRadius});
 }
 
 Surface renderImage(StageRenderer& renderer, const Stage& stage, int width, int height) {

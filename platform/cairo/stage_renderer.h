@@ -95,6 +95,7 @@ class StageRenderer {
         struct Held {
             Surface surface;
             PixelBox opaque;
+            double opaqueRadius = 0;
         };
         std::unordered_map<PictureId, Held> held_;
         std::vector<Surface> spares_;  // the pixels of changing looks no longer shown

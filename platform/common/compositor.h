@@ -46,6 +46,9 @@ struct PictureImage {
     const std::uint8_t* pixels = nullptr;
     int width = 0, height = 0, stride = 0;
     PixelBox opaque;  // in the image's own pixels: every one of these is fully opaque
+    // Every pixel whose centre lies closer than `opaqueRadius` to the point (-left, -top) of
+    // the image (its clip's origin) is fully opaque too; 0 when none is known.
+    double opaqueRadius = 0;
 };
 
 struct FramePaint {

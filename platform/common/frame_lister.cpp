@@ -319,12 +319,17 @@ void FrameLister::listClip(const Stage& stage, ClipId id, const Placement& paren
             p.content = content.h;
             lm = placement::scaled(lm, 1 / scale_);
             // Unturned, the image lands on whole pixels and stays as crisp as it was drawn.
-            p.upright = lm.xy == 0 && lm.yx == 0 && std::abs(lm.xx - 1) < 1e-9 &&
-                        std::abs(lm.yy - 1) < 1e-9;
+            const auto unturned = [](const Placement& t) {
+                return t.xy == 0 && t.yx == 0 && std::abs(t.xx - 1) < 1e-9 &&
+                       std::abs(t.yy - 1) < 1e-9;
+            };
+            p.upright = unturned(lm);
             if (heldUpright && !p.upright) {
                 // Turned there and back, a layer held upright on a turning clip keeps a trace
-                // of the turn that changes every frame; it lies where it lies without it.
+                // of the turn that changes every frame; it lies where it lies without it, and
+                // lands on whole pixels as any picture that does not turn.
                 lm = placement::scaled(placed, 1 / scale_);
+                p.upright = unturned(lm);
             }
             if (p.upright) {
                 // Exactly, so a still picture keeps its signature under a turning parent.
