@@ -203,31 +203,48 @@ TEST(CpuCompositor, ATurnedPictureUnderAnOpaqueDiscComesOutAsCairoPaintsIt) {
     EXPECT_EQ(largestDifference(byCairo.get(), composited.get()), 0);
 }
 
-// Level 3 with its train turning, composited frame after frame over the last one.
+// Level 3 with its train turning, composited frame after frame over the last one: on the
+// target's own pixels, as a window's are, and in the compositor's own frame, copied to a target
+// it cannot composite on (here a group).
 TEST(CpuCompositor, AFrameOverTheLastFromTheStillUnderlayIsTheFrameAfresh) {
-    GameRoot g;
-    g.startUp();
-    g.playClicked();
-    g.callLevel(3);
-    g.stage.advanceFrames(20);
-    constexpr int kWidth = 360, kHeight = 640;
-    StageRenderer kept;
-    const View view = letterbox(kWidth, kHeight);
-    const Surface over(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight));
-    cairo_t* cr = cairo_create(over.get());
-    kept.render(cr, g.stage, view);
-    for (int frame = 0; frame < 6; ++frame) {
-        SCOPED_TRACE("frame " + std::to_string(frame));
-        g.stage.advanceFrames(1);
-        kept.render(cr, g.stage, view);
-        ASSERT_FALSE(kept.changedAll()) << "the turning gears alone are composited again";
-        EXPECT_FALSE(kept.changedRects().empty());
-        StageRenderer fresh;
-        const Surface whole = renderImage(fresh, g.stage, kWidth, kHeight);
-        EXPECT_EQ(largestDifference(over.get(), whole.get()), 0);
+    for (const bool inPlace : {true, false}) {
+        SCOPED_TRACE(inPlace ? "on the target's pixels" : "copied from its own frame");
+        GameRoot g;
+        g.startUp();
+        g.playClicked();
+        g.callLevel(3);
+        g.stage.advanceFrames(20);
+        constexpr int kWidth = 360, kHeight = 640;
+        StageRenderer kept;
+        const View view = letterbox(kWidth, kHeight);
+        const Surface over(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight));
+        cairo_t* cr = cairo_create(over.get());
+        const auto draw = [&](bool again) {
+            if (!inPlace) cairo_push_group(cr);
+            if (again) {
+                kept.renderOver(cr, g.stage, view);
+            } else {
+                kept.render(cr, g.stage, view);
+            }
+            if (!inPlace) {
+                cairo_pop_group_to_source(cr);
+                cairo_paint(cr);
+            }
+        };
+        draw(false);
+        for (int frame = 0; frame < 6; ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            g.stage.advanceFrames(1);
+            draw(true);
+            ASSERT_FALSE(kept.changedAll()) << "the turning gears alone are composited again";
+            EXPECT_FALSE(kept.changedRects().empty());
+            StageRenderer fresh;
+            const Surface whole = renderImage(fresh, g.stage, kWidth, kHeight);
+            EXPECT_EQ(largestDifference(over.get(), whole.get()), 0);
+        }
+        EXPECT_GT(kept.underlaid(), 5u) << "the backdrop and the cells stay in the underlay";
+        cairo_destroy(cr);
     }
-    EXPECT_GT(kept.underlaid(), 5u) << "the backdrop and the cells stay in the underlay";
-    cairo_destroy(cr);
 }
 
 }  // namespace

@@ -46,40 +46,63 @@ void CpuCompositor::dropPicture(PictureId id) {
 
 bool CpuCompositor::keep(const FrameList& frame) {
     const int w = frame.stage.right(), h = frame.stage.bottom();
-    changed_.clear();
-    bool whole = frame.whole;
+    bool fresh = false;
     if (!frame_ || cairo_image_surface_get_width(frame_.get()) != w ||
         cairo_image_surface_get_height(frame_.get()) != h) {
         frame_.reset(
             cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(w, 1), std::max(h, 1)));
-        underlay_.reset();
         if (cairo_surface_status(frame_.get()) != CAIRO_STATUS_SUCCESS) {
             frame_.reset();
+            store_ = {};
+            changed_.clear();
             changedAll_ = true;
             return false;
         }
-        whole = true;
+        fresh = true;
     }
+    keepIn(frame_.get(), frame, fresh);
+    return true;
+}
+
+bool CpuCompositor::keepOn(cairo_surface_t* target, const FrameList& frame, bool holdsLast) {
+    if (!frame.opaque || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+    const cairo_format_t format = cairo_image_surface_get_format(target);
+    if ((format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) ||
+        cairo_image_surface_get_width(target) < frame.stage.right() ||
+        cairo_image_surface_get_height(target) < frame.stage.bottom()) {
+        return false;
+    }
+    frame_.reset();  // the target keeps the frame now
+    keepIn(target, frame, !holdsLast);
+    return true;
+}
+
+void CpuCompositor::keepIn(cairo_surface_t* into, const FrameList& frame, bool fresh) {
+    const Store store{into, cairo_image_surface_get_data(into), cairo_image_surface_get_width(into),
+                      cairo_image_surface_get_height(into), cairo_image_surface_get_stride(into)};
+    // Pixels that are not the ones the last frame went into hold nothing to build on.
+    const bool whole = frame.whole || fresh || !(store == store_);
+    store_ = store;
+    changed_.clear();
     if (whole) {
         // Everything is composited anyway; what stays still is found again from here.
         underlay_.reset();
         lastSignatures_.clear();
         for (const FramePaint& p : frame.paints) lastSignatures_.push_back(p.signature);
-        compose(frame_.get(), frame, 0, frame.paints.size(), {frame.stage}, nullptr);
+        compose(into, frame, 0, frame.paints.size(), {frame.stage}, nullptr);
     } else if (!frame.changed.empty()) {
         const std::size_t base = underlayFor(frame);
-        compose(frame_.get(), frame, base, frame.paints.size(), frame.changed,
+        compose(into, frame, base, frame.paints.size(), frame.changed,
                 base > 0 ? underlay_.get() : nullptr);
         changed_ = frame.changed;
     }
     changedAll_ = whole;
     opaque_ = frame.opaque;
-    return true;
 }
 
 std::size_t CpuCompositor::underlayFor(const FrameList& frame) {
     const std::vector<FramePaint>& paints = frame.paints;
-    if (underlay_ && sameSize(underlay_.get(), frame_.get()) &&
+    if (underlay_ && sameSize(underlay_.get(), store_.surface) &&
         underlaySignatures_.size() < paints.size() &&
         std::equal(underlaySignatures_.begin(), underlaySignatures_.end(), paints.begin(),
                    [](std::uint64_t s, const FramePaint& p) { return s == p.signature; })) {
@@ -100,10 +123,9 @@ std::size_t CpuCompositor::underlayFor(const FrameList& frame) {
         underlay_.reset();
         return 0;
     }
-    if (!underlay_ || !sameSize(underlay_.get(), frame_.get())) {
-        underlay_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
-                                                   cairo_image_surface_get_width(frame_.get()),
-                                                   cairo_image_surface_get_height(frame_.get())));
+    if (!underlay_ || !sameSize(underlay_.get(), store_.surface)) {
+        underlay_.reset(
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, store_.width, store_.height));
         if (cairo_surface_status(underlay_.get()) != CAIRO_STATUS_SUCCESS) {
             underlay_.reset();
             return 0;
@@ -203,8 +225,7 @@ blend::Disc CpuCompositor::holeOver(const FrameList& frame, std::size_t k, std::
 }
 
 void CpuCompositor::copyTo(cairo_t* cr, bool onlyChanged) const {
-    if (!frame_ || (onlyChanged && changed_.empty())) return;
-    if (opaque_ && copyRows(cr, onlyChanged)) return;
+    if (!frame_ || store_.surface != frame_.get() || (onlyChanged && changed_.empty())) return;
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, frame_.get(), 0, 0);
@@ -214,55 +235,6 @@ void CpuCompositor::copyTo(cairo_t* cr, bool onlyChanged) const {
     if (onlyChanged) clipTo(cr, changed_);
     cairo_paint(cr);
     cairo_restore(cr);
-}
-
-bool CpuCompositor::copyRows(cairo_t* cr, bool onlyChanged) const {
-    // Only onto plain image pixels, not through a group, an offset or a clip that is not boxes
-    // of whole pixels; anything else goes through cairo.
-    cairo_surface_t* target = cairo_get_target(cr);
-    if (cairo_get_group_target(cr) != target ||
-        cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) {
-        return false;
-    }
-    const cairo_format_t format = cairo_image_surface_get_format(target);
-    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
-    double ox = 0, oy = 0;
-    cairo_surface_get_device_offset(target, &ox, &oy);
-    if (ox != 0 || oy != 0) return false;
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
-    cairo_restore(cr);
-    std::vector<PixelBox> clipBoxes;
-    bool whole = clip->status == CAIRO_STATUS_SUCCESS;
-    for (int k = 0; whole && k < clip->num_rectangles; ++k) {
-        const cairo_rectangle_t& r = clip->rectangles[k];
-        const PixelBox b{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
-                         static_cast<int>(r.height)};
-        whole = b.x == r.x && b.y == r.y && b.width == r.width && b.height == r.height;
-        clipBoxes.push_back(b);
-    }
-    cairo_rectangle_list_destroy(clip);
-    if (!whole) return false;
-    cairo_surface_flush(target);
-    const blend::Target t = targetOf(target);
-    const PixelBox bounds = PixelBox{0, 0, cairo_image_surface_get_width(target),
-                                     cairo_image_surface_get_height(target)}
-                                .intersection({0, 0, cairo_image_surface_get_width(frame_.get()),
-                                               cairo_image_surface_get_height(frame_.get())});
-    const std::vector<PixelBox> all{bounds};
-    // Over an opaque backdrop a copy is what compositing would give.
-    for (const PixelBox& box : onlyChanged ? changed_ : all) {
-        for (const PixelBox& c : clipBoxes) {
-            const PixelBox b = box.intersection(c).intersection(bounds);
-            if (!b.empty()) {
-                blend::copy(t, b, cairo_image_surface_get_data(frame_.get()),
-                            cairo_image_surface_get_stride(frame_.get()));
-            }
-        }
-    }
-    cairo_surface_mark_dirty(target);
-    return true;
 }
 
 void CpuCompositor::paintDirect(cairo_t* cr, const FrameList& frame) const {

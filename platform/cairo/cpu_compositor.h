@@ -33,6 +33,12 @@ class CpuCompositor final : public Compositor {
     void setAntialias(cairo_antialias_t a) { antialias_ = a; }
     // Brings the kept frame up to date with the list; false when no frame can be kept.
     bool keep(const FrameList& frame);
+    // The same with the frame kept on the target's own pixels, composited there and copied
+    // nowhere: for an opaque frame on a plain image whose device pixels are the frame's, and
+    // whose clip the caller has checked takes in the stage. With `holdsLast` the target still
+    // holds the last frame kept on it, and only what changed is composited again. False, and
+    // nothing done, where it cannot be.
+    bool keepOn(cairo_surface_t* target, const FrameList& frame, bool holdsLast);
     // The kept frame covers the whole stage area opaque.
     bool opaque() const { return opaque_; }
     // What the last keep() changed: all of the stage's area, or these boxes (none when nothing).
@@ -48,6 +54,14 @@ class CpuCompositor final : public Compositor {
     std::size_t underlaid() const { return underlay_ ? underlaySignatures_.size() : 0; }
 
   private:
+    // The pixels a frame was kept on, to know them again.
+    struct Store {
+        cairo_surface_t* surface = nullptr;
+        const unsigned char* data = nullptr;
+        int width = 0, height = 0, stride = 0;
+        bool operator==(const Store&) const = default;
+    };
+    void keepIn(cairo_surface_t* into, const FrameList& frame, bool fresh);
     struct Held {
         PictureImage image;
         Surface surface;  // the same pixels, for cairo
@@ -62,13 +76,12 @@ class CpuCompositor final : public Compositor {
     void paint(cairo_t* cr, const FramePaint& p) const;
     // Where an opaque picture among paints (k, end) covers paint k: none has radius 0.
     blend::Disc holeOver(const FrameList& frame, std::size_t k, std::size_t end) const;
-    // copyTo() of an opaque frame by rows of pixels, where the target allows; false when not.
-    bool copyRows(cairo_t* target, bool onlyChanged) const;
 
     std::unordered_map<PictureId, Held> pictures_;
     cairo_antialias_t antialias_ = CAIRO_ANTIALIAS_DEFAULT;
     bool drawsLayers_ = true;
-    Surface frame_;  // the last frame, device pixels from (0, 0), or null
+    Surface frame_;  // the last frame, device pixels from (0, 0), or null when kept elsewhere
+    Store store_;    // where the last frame was kept
     bool opaque_ = false;
     bool changedAll_ = true;
     std::vector<PixelBox> changed_;

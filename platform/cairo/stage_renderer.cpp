@@ -69,6 +69,31 @@ PixelBox opaquePixels(cairo_surface_t* image, const Rect& area) {
     return {left, top, right - left, bottom - top};
 }
 
+// The target's image when the frame can be composited on it as it is: a plain image whose
+// device pixels are its own (no group, no offset) and whose clip leaves the whole stage free.
+cairo_surface_t* plainPixels(cairo_t* cr, const PixelBox& stage) {
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (cairo_get_group_target(cr) != target ||
+        cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) {
+        return nullptr;
+    }
+    double ox = 0, oy = 0;
+    cairo_surface_get_device_offset(target, &ox, &oy);
+    if (ox != 0 || oy != 0) return nullptr;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+    cairo_restore(cr);
+    bool free = clip->status == CAIRO_STATUS_SUCCESS && clip->num_rectangles == 1;
+    if (free) {
+        const cairo_rectangle_t& r = clip->rectangles[0];
+        free = r.x <= stage.x && r.y <= stage.y && r.x + r.width >= stage.right() &&
+               r.y + r.height >= stage.bottom();
+    }
+    cairo_rectangle_list_destroy(clip);
+    return free ? target : nullptr;
+}
+
 // Where the stage lands on the device, exactly.
 Rect stageOnDevice(const cairo_matrix_t& m) {
     double l = 0, t = 0, r = geometry::kStageWidth, b = geometry::kStageHeight;
@@ -161,7 +186,11 @@ void StageRenderer::drawStage(cairo_t* cr, const Stage& stage, double scale, boo
     target_ = target;
     const FrameList& frame = list(*cpu_, stage, m, target);
     // Kept pixels only line up with the device when it neither turns nor mirrors the stage.
-    const bool kept = alignedWithDevice(m) && cpu_->keep(frame);
+    const bool aligned = alignedWithDevice(m);
+    // On a window's or an image's own pixels the frame is composited where it shows.
+    cairo_surface_t* pixels = aligned ? plainPixels(cr, frame.stage) : nullptr;
+    const bool inPlace = pixels && cpu_->keepOn(pixels, frame, over);
+    const bool kept = inPlace || (aligned && cpu_->keep(frame));
     paintedBars_ = bars && (!over || frame.veilsChanged);
     if (paintedBars_) {
         // Over the last picture the stage's pixels are kept; else the stage's opaque frame will
@@ -182,7 +211,7 @@ void StageRenderer::drawStage(cairo_t* cr, const Stage& stage, double scale, boo
     if (kept) {
         changedAll_ = cpu_->changedAll();
         for (const PixelBox& b : cpu_->changed()) changed_.push_back(cairoBox(b));
-        cpu_->copyTo(cr, over && !changedAll_);
+        if (!inPlace) cpu_->copyTo(cr, over && !changedAll_);
     } else {
         changedAll_ = true;
         cpu_->paintDirect(cr, frame);
