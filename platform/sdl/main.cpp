@@ -91,6 +91,7 @@ int openScene(const gt::desktop::Options& o) {
     gt::desktop::DesktopDevice device;
     gt::desktop::WindowSettings w;
     w.size = o.size;
+    w.sizeAsked = o.sizeAsked;
     w.fullscreen = o.fullscreen;
     w.renderer = o.renderer;
     w.started = true;
