@@ -62,6 +62,16 @@ void expectAlike(const char* name, cairo_surface_t* expected, const std::vector<
                 100.0 * off / count, total / (3.0 * count));
 }
 
+// What the renderer drew, read back; empty when it cannot be.
+std::vector<std::uint32_t> readBack(SDL_Renderer* renderer, int width, int height) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                             width * 4) != 0) {
+        pixels.clear();
+    }
+    return pixels;
+}
+
 class GpuWindow : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -116,11 +126,8 @@ TEST_F(GpuWindow, DrawsEveryGallerySceneAsTheProcessorDoes) {
         gpu.presents(false);
         lister.compose(gpu, stage, m, kWidth, kHeight);
         ASSERT_EQ(gpu.failure(), "");
-        std::vector<std::uint32_t> got(static_cast<std::size_t>(kWidth) * kHeight);
-        ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, got.data(),
-                                       kWidth * 4),
-                  0)
-            << SDL_GetError();
+        const std::vector<std::uint32_t> got = readBack(renderer, kWidth, kHeight);
+        ASSERT_FALSE(got.empty()) << SDL_GetError();
 
         // Inside the stage, where both drew.
         const int top = static_cast<int>(std::round(box.top));
@@ -177,11 +184,8 @@ TEST_F(GpuWindow, DrawsTheRoomBeyondTheStageAsTheProcessorDoes) {
                      {}});
         lister.compose(gpu, stage, m, kWide, kLow);
         ASSERT_EQ(gpu.failure(), "");
-        std::vector<std::uint32_t> got(static_cast<std::size_t>(kWide) * kLow);
-        ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, got.data(),
-                                       kWide * 4),
-                  0)
-            << SDL_GetError();
+        const std::vector<std::uint32_t> got = readBack(renderer, kWide, kLow);
+        ASSERT_FALSE(got.empty()) << SDL_GetError();
         expectAlike(name, expected.get(), got, kWide, 0, kLow);
     }
 }
