@@ -46,8 +46,9 @@ struct PictureImage {
     const std::uint8_t* pixels = nullptr;
     int width = 0, height = 0, stride = 0;
     PixelBox opaque;  // in the image's own pixels: every one of these is fully opaque
-    // Every pixel whose centre lies closer than `opaqueRadius` to the point (-left, -top) of
-    // the image (its clip's origin) is fully opaque too; 0 when none is known.
+    // Every pixel whose centre lies closer than `opaqueRadius` to the clip's origin (the image's
+    // point (-left, -top) of a FramePaint that shows it) is fully opaque too; 0 when none is
+    // known.
     double opaqueRadius = 0;
 };
 
@@ -62,7 +63,7 @@ struct FramePaint {
     std::uint64_t signature = 0;  // equal signatures paint equal pixels
     bool upright = false;  // a picture on whole device pixels, unscaled and unturned: copied as is
     bool clipped = false;  // painted through its box only (a turned disc)
-    art::Layer layer;      // for a drawn layer: what to draw
+    art::Layer layer;      // what it shows: drawn with the Painter where there is no picture
     art::ClipView view;    // and what its clip shows; its strings live in the stage
 };
 

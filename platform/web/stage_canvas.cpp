@@ -63,6 +63,9 @@ EM_JS(void, gt_page_flood, (double r, double g, double b, double a), {
 namespace gt::web {
 namespace {
 
+// The page reads boxes as four ints each.
+static_assert(sizeof(PixelBox) == 4 * sizeof(int));
+
 Affine affineOf(const Placement& p) {
     return {p.xx, p.yx, p.xy, p.yy, p.x0, p.y0};
 }
@@ -90,10 +93,11 @@ void StageCanvas::Page::restore() {
     gt_page_restore();
 }
 void StageCanvas::Page::clipTo(const std::vector<PixelBox>& boxes) {
-    gt_page_clip(&boxes[0].x, static_cast<int>(boxes.size()));
+    // No boxes clip to nothing, as an empty path does.
+    gt_page_clip(reinterpret_cast<const int*>(boxes.data()), static_cast<int>(boxes.size()));
 }
 void StageCanvas::Page::clear(const std::vector<PixelBox>& boxes) {
-    gt_page_clear(&boxes[0].x, static_cast<int>(boxes.size()));
+    gt_page_clear(reinterpret_cast<const int*>(boxes.data()), static_cast<int>(boxes.size()));
 }
 void StageCanvas::Page::setTransform(const Placement& p) {
     gt_page_transform(p.xx, p.yx, p.xy, p.yy, p.x0, p.y0);
