@@ -207,6 +207,50 @@ TEST(Layout, RejectsABadTableNamingTheClip) {
     }
 }
 
+// --- the revision ------------------------------------------------------------------------------
+
+// A renderer skips listing a stage whose revision stands: every change to what is drawn moves
+// it, and what changes nothing drawn leaves it.
+TEST(Revision, MovesWithWhatIsDrawnAndOnlyWithThat) {
+    const std::vector<ClipLayout> table{clip("a", "", 10, 20, centred(10, 10), 4),
+                                        clip("b", "", 0, 0, centred(10, 10), 2)};
+    Stage s(table);
+    const ClipId a = s.find("a"), b = s.find("b");
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"a new place", [&] { s.setPosition(a, 11, 20); }, true},
+        {"the same place", [&] { s.setPosition(a, 11, 20); }, false},
+        {"a new x alone", [&] { s.setX(a, 12); }, true},
+        {"the same y", [&] { s.setY(a, 20); }, false},
+        {"a turn", [&] { s.setRotation(a, 30); }, true},
+        {"the same turn", [&] { s.setRotation(a, 30); }, false},
+        {"another frame", [&] { s.gotoAndStop(a, 2); }, true},
+        {"the frame it shows", [&] { s.gotoAndStop(a, 2); }, false},
+        {"a text", [&] { s.setText(b, "7"); }, true},
+        {"the same text", [&] { s.setText(b, "7"); }, false},
+        {"brought to the front", [&] { s.bringToFront(a); }, true},
+        {"already in front", [&] { s.bringToFront(a); }, false},
+        {"stopped and played", [&] { s.stop(a), s.play(b); }, false},
+        {"a frame played on", [&] { s.advanceFrames(1); }, true},
+        {"a tween at once", [&] { s.tween(b, 5, 5, 0, Ease::Linear); }, true},
+        {"a tween on its way", [&] { s.tween(b, 50, 5, 1, Ease::Linear), s.advanceFrames(2); },
+         true},
+        {"time with nothing playing", [&] { s.stop(b), s.advanceFrames(80), s.advanceFrames(3); },
+         true},
+        {"and then more", [&] { s.advanceFrames(3); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::uint64_t before = s.revision();
+        c.act();
+        EXPECT_EQ(s.revision() != before, c.moves);
+    }
+}
+
 // --- frames --------------------------------------------------------------------------------------
 
 class Frames : public ::testing::Test {

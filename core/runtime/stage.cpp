@@ -156,6 +156,7 @@ struct Stage::Impl {
     Point pointer;
     ClipId pressed = kNoClip;
     ClipId dragged = kNoClip;
+    std::uint64_t revision = 0;  // one more at every change to what is drawn
     Point dragOffset;
     int dispatchDepth = 0;
     bool listenersDirty = false;
@@ -193,6 +194,13 @@ struct Stage::Impl {
 
     void show(ClipId id, int frame, bool play, std::int64_t stamp);
     void runAction(ClipId id, int frame);
+    // Every change of place goes through here, so the revision knows of it.
+    void moveTo(Clip& c, double x, double y) {
+        if (c.x != x || c.y != y) ++revision;
+        c.x = x;
+        c.y = y;
+    }
+    void moveTo(ClipId id, double x, double y) { moveTo(at(id), x, y); }
 
     void cancelTween(ClipId id);
     void updateTweens(std::int64_t nowUs);
@@ -312,7 +320,9 @@ bool Stage::Impl::within(ClipId ancestor, ClipId id) const {
 
 void Stage::Impl::show(ClipId id, int frame, bool play, std::int64_t stamp) {
     Clip& c = at(id);
-    c.frame = std::clamp(frame, 1, c.layout.frames);
+    const int to = std::clamp(frame, 1, c.layout.frames);
+    if (to != c.frame) ++revision;
+    c.frame = to;
     c.playing = play;
     if (play) c.playStamp = stamp;
     runAction(id, c.frame);
@@ -357,8 +367,7 @@ void Stage::Impl::updateTweens(std::int64_t nowUs) {
         TweenState& t = c.tween;
         const std::int64_t elapsed = nowUs - t.startUs;
         if (elapsed >= t.durationUs) {
-            c.x = t.to.x;
-            c.y = t.to.y;
+            moveTo(c, t.to.x, t.to.y);
             t.active = false;
             const std::function<void()> done = std::move(t.done);
             t.done = nullptr;
@@ -367,8 +376,7 @@ void Stage::Impl::updateTweens(std::int64_t nowUs) {
         }
         const double e =
             ease(t.ease, static_cast<double>(elapsed) / static_cast<double>(t.durationUs));
-        c.x = t.from.x + (t.to.x - t.from.x) * e;
-        c.y = t.from.y + (t.to.y - t.from.y) * e;
+        moveTo(c, t.from.x + (t.to.x - t.from.x) * e, t.from.y + (t.to.y - t.from.y) * e);
     }
     std::erase_if(tweens, stale);
 }
@@ -409,6 +417,7 @@ void Stage::Impl::tick(const Scheduler& clock) {
         // of one frame has nowhere to go and does not re-run its action.
         if (!c.playing || c.playStamp >= thisTick || c.layout.frames == 1) continue;
         c.frame = c.frame == c.layout.frames ? 1 : c.frame + 1;
+        ++revision;
         runAction(static_cast<ClipId>(id), c.frame);
     }
     updateTweens(clock.nowUs());
@@ -461,18 +470,20 @@ double Stage::rotation(ClipId id) const {
     return impl_->at(id).rotation;
 }
 void Stage::setX(ClipId id, double x) {
-    impl_->at(id).x = x;
+    const Clip& c = impl_->at(id);
+    impl_->moveTo(id, x, c.y);
 }
 void Stage::setY(ClipId id, double y) {
-    impl_->at(id).y = y;
+    const Clip& c = impl_->at(id);
+    impl_->moveTo(id, c.x, y);
 }
 void Stage::setPosition(ClipId id, double x, double y) {
-    Clip& c = impl_->at(id);
-    c.x = x;
-    c.y = y;
+    impl_->moveTo(id, x, y);
 }
 void Stage::setRotation(ClipId id, double degrees) {
-    impl_->at(id).rotation = degrees;
+    Clip& c = impl_->at(id);
+    if (c.rotation != degrees) ++impl_->revision;
+    c.rotation = degrees;
 }
 
 void Stage::bringToFront(ClipId id) {
@@ -480,6 +491,7 @@ void Stage::bringToFront(ClipId id) {
     if (c.parent == kNoClip) return;
     std::vector<ClipId>& siblings = impl_->clips[c.parent].children;
     const auto it = std::find(siblings.begin(), siblings.end(), id);
+    if (it + 1 != siblings.end()) ++impl_->revision;
     std::rotate(it, it + 1, siblings.end());
 }
 
@@ -536,7 +548,9 @@ void Stage::setFrameAction(ClipId id, int frame, std::function<void()> action) {
 }
 
 void Stage::setText(ClipId id, std::string text) {
-    impl_->at(id).text = std::move(text);
+    Clip& c = impl_->at(id);
+    if (c.text != text) ++impl_->revision;
+    c.text = std::move(text);
 }
 const std::string& Stage::text(ClipId id) const {
     return impl_->at(id).text;
@@ -672,8 +686,7 @@ void Stage::tween(ClipId id, double toX, double toY, double seconds, Ease ease,
         seconds > 0 ? static_cast<std::int64_t>(std::llround(seconds * 1e6)) : 0;
     if (durationUs <= 0) {
         m.cancelTween(id);
-        c.x = toX;
-        c.y = toY;
+        m.moveTo(c, toX, toY);
         if (onComplete) onComplete();
         return;
     }
@@ -699,6 +712,10 @@ void Stage::advanceMs(double ms) {
 void Stage::advanceFrames(int frames) {
     scheduler_.advanceTicks(frames);
 }
+std::uint64_t Stage::revision() const {
+    return impl_->revision;
+}
+
 std::int64_t Stage::ticks() const {
     return scheduler_.ticks();
 }

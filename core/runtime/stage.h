@@ -137,6 +137,9 @@ class Stage {
     void advanceMs(double ms);
     void advanceFrames(int frames);
     std::int64_t ticks() const;
+    // Changes whenever anything that is drawn changes: a clip's place, turn, frame or text, or
+    // the stacking. Equal revisions of a stage show the same picture.
+    std::uint64_t revision() const;
 
   private:
     struct Impl;

@@ -35,6 +35,7 @@ struct PixelBox {
 // An affine map, as cairo and the canvas write it: device = (xx u + xy v + x0, yx u + yy v + y0).
 struct Placement {
     double xx = 1, yx = 0, xy = 0, yy = 1, x0 = 0, y0 = 0;
+    bool operator==(const Placement&) const = default;
 };
 
 // A picture's handle; 0 is none.

@@ -123,6 +123,18 @@ const FrameList& FrameLister::list(const Stage& stage, const Placement& m, const
         anew = true;
     }
     if (anew) shown_.clear();
+    // A stage that has not changed since the last list, listed the same way, shows what it
+    // showed: nothing to list again.
+    if (!anew && !shown_.empty() && &stage == listed_ && stage.revision() == revision_ &&
+        m == placed_ && drawsLayers == drawsLayers_) {
+        frame_.whole = false;
+        frame_.changed.clear();
+        frame_.veilsChanged = false;
+        return frame_;
+    }
+    listed_ = &stage;
+    revision_ = stage.revision();
+    placed_ = m;
     stageArea_ = spanned(m, {0, 0, geometry::kStageWidth, geometry::kStageHeight});
     // Kept pixels only line up with the device when it neither turns nor mirrors the stage.
     axisAligned_ = m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0;

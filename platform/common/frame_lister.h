@@ -138,6 +138,10 @@ class FrameLister {
     std::vector<Paint> paints_;
     std::vector<Shown> shown_;  // what the last list showed, back to front
     std::uint64_t veilSignature_ = 0;
+    // What the last list was made from.
+    const Stage* listed_ = nullptr;
+    std::uint64_t revision_ = 0;
+    Placement placed_;
     FrameList frame_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "core/levels/solver.h"
 #include "core/rules/budget.h"
@@ -250,8 +251,34 @@ void Monkey::check(const char* what) {
             return fail("the moves left read \"" + shown + "\"");
         }
     }
+    // The stage's revision stands for all that is drawn: a picture skipped as unchanged must be.
+    const std::uint64_t drawn = drawnState(g_.stage);
+    if (g_.stage.revision() == lastRevision_ && drawn != lastDrawn_) {
+        return fail("the stage's drawn state changed under an unchanged revision");
+    }
+    lastRevision_ = g_.stage.revision();
+    lastDrawn_ = drawn;
     last_ = now;
     look();
+}
+
+std::uint64_t Monkey::drawnState(const Stage& stage) {
+    std::uint64_t h = 0xCBF29CE484222325ull;
+    const auto add = [&](std::uint64_t v) { h = (h ^ v) * 0x100000001B3ull; };
+    const auto addDouble = [&](double v) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        add(bits);
+    };
+    for (ClipId id = 0; id < stage.clipCount(); ++id) {
+        addDouble(stage.x(id));
+        addDouble(stage.y(id));
+        addDouble(stage.rotation(id));
+        add(static_cast<std::uint64_t>(stage.currentFrame(id)));
+        add(std::hash<std::string>{}(stage.text(id)));
+        for (ClipId child : stage.children(id)) add(child);
+    }
+    return h;
 }
 
 // Notes which screens are up, and counts the wins.

@@ -58,8 +58,13 @@ class Monkey {
 
     std::map<std::pair<Cells, bool>, Drop> firstDrops_;  // of a shortest win, by board
 
+    // Everything the stage draws from: places, turns, frames, texts and the stacking.
+    static std::uint64_t drawnState(const Stage& stage);
+
     // What the invariants compare with.
     Progress last_;
+    std::uint64_t lastRevision_ = ~std::uint64_t{0};
+    std::uint64_t lastDrawn_ = 0;
     bool scoreShown_ = false;
 };
 
