@@ -42,14 +42,6 @@ Surface noisyImage(int w, int h, std::uint32_t seed) {
     return s;
 }
 
-PictureImage imageOf(cairo_surface_t* s) {
-    return {cairo_image_surface_get_data(s),
-            cairo_image_surface_get_width(s),
-            cairo_image_surface_get_height(s),
-            cairo_image_surface_get_stride(s),
-            {}};
-}
-
 int largestDifference(cairo_surface_t* a, cairo_surface_t* b) {
     cairo_surface_flush(a);
     cairo_surface_flush(b);
@@ -116,11 +108,11 @@ TEST(CpuCompositor, PaintsAPictureAsCairoDoesToTheBit) {
         const blend::Target target{cairo_image_surface_get_data(background.get()),
                                    cairo_image_surface_get_stride(background.get())};
         if (c.upright) {
-            blend::upright(target, box, imageOf(picture.get()), static_cast<int>(c.x) - 150,
+            blend::upright(target, box, pictureOf(picture.get()), static_cast<int>(c.x) - 150,
                            static_cast<int>(c.y) - 150);
         } else {
             const Placement place{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
-            blend::turned(target, box, imageOf(picture.get()),
+            blend::turned(target, box, pictureOf(picture.get()),
                           blend::samplingFor(place, -150, -150, box), box.x, nullptr);
         }
         cairo_surface_mark_dirty(background.get());
@@ -141,7 +133,7 @@ TEST(CpuCompositor, ATurnedPictureUnderAnOpaqueDiscComesOutAsCairoPaintsIt) {
         cairo_destroy(cr);
         cairo_surface_flush(face.get());
     }
-    PictureImage faceImage = imageOf(face.get());
+    PictureImage faceImage = pictureOf(face.get());
     faceImage.opaqueRadius = blend::opaqueRadius(faceImage, 80, 80);
     ASSERT_GT(faceImage.opaqueRadius, 58);
     ASSERT_LT(faceImage.opaqueRadius, 61);
@@ -177,7 +169,7 @@ TEST(CpuCompositor, ATurnedPictureUnderAnOpaqueDiscComesOutAsCairoPaintsIt) {
     }
 
     CpuCompositor cpu;
-    cpu.addPicture(1, imageOf(rim.get()));
+    cpu.addPicture(1, pictureOf(rim.get()));
     cpu.addPicture(2, faceImage);
     FrameList frame;
     frame.stage = {0, 0, kSide, kSide};

@@ -169,19 +169,11 @@ TEST_F(GpuWindow, DrawsTheRoomBeyondTheStageAsTheProcessorDoes) {
         cairo_destroy(cr);
         cairo_surface_flush(expected.get());
 
-        const Surface room(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWide, kLow));
-        cr = cairo_create(room.get());
-        StageRenderer::paintRoom(cr, m, {0, 0, kWide, kLow});
-        cairo_destroy(cr);
-        cairo_surface_flush(room.get());
+        const Surface room = roomImage(m, kWide, kLow);
         StageRenderer lister;
         GpuCompositor gpu(renderer);
         gpu.presents(false);
-        gpu.setRoom({cairo_image_surface_get_data(room.get()),
-                     kWide,
-                     kLow,
-                     cairo_image_surface_get_stride(room.get()),
-                     {}});
+        gpu.setRoom(pictureOf(room.get()));
         lister.compose(gpu, stage, m, kWide, kLow);
         ASSERT_EQ(gpu.failure(), "");
         const std::vector<std::uint32_t> got = readBack(renderer, kWide, kLow);

@@ -94,6 +94,34 @@ cairo_surface_t* plainPixels(cairo_t* cr, const PixelBox& stage) {
     return free ? target : nullptr;
 }
 
+// The room beyond the stage, without veils, over the `device` area of a target on which `m`
+// places the stage.
+void paintRoom(cairo_t* cr, const cairo_matrix_t& m, const Rect& device) {
+    cairo_matrix_t toStage = m;
+    if (cairo_matrix_invert(&toStage) == CAIRO_STATUS_SUCCESS) {
+        // The corners in stage units: the room is drawn over all of it.
+        const double l = device.left, t = device.top, r = device.right(), b = device.bottom();
+        double xs[4] = {l, r, l, r}, ys[4] = {t, t, b, b};
+        double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
+        for (int k = 0; k < 4; ++k) {
+            cairo_matrix_transform_point(&toStage, &xs[k], &ys[k]);
+            left = std::min(left, xs[k]), right = std::max(right, xs[k]);
+            top = std::min(top, ys[k]), bottom = std::max(bottom, ys[k]);
+        }
+        cairo_save(cr);
+        cairo_set_matrix(cr, &m);
+        CairoPainter painter(cr);
+        art::drawSurround(painter, {left, top, right - left, bottom - top});
+        cairo_restore(cr);
+    } else {
+        const art::Color c = art::palette::kLetterbox;
+        cairo_save(cr);
+        cairo_set_source_rgb(cr, c.r, c.g, c.b);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+}
+
 // Where the stage lands on the device, exactly.
 Rect stageOnDevice(const cairo_matrix_t& m) {
     double l = 0, t = 0, r = geometry::kStageWidth, b = geometry::kStageHeight;
@@ -170,7 +198,9 @@ void StageRenderer::drawStage(cairo_t* cr, const Stage& stage, double scale, boo
     cairo_user_to_device(cr, &x1, &y1);
     cairo_restore(cr);
     Rect target{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
-    if (alignedWithDevice(m)) {
+    // Kept pixels only line up with the device when it neither turns nor mirrors the stage.
+    const bool aligned = alignedWithDevice(m);
+    if (aligned) {
         // Only the pixels the stage covers whole are its own; one it covers in part goes to the
         // bars. Painted from both sides, it would blend the stage with whatever it held before,
         // and show as a line along the stage's edge.
@@ -185,8 +215,6 @@ void StageRenderer::drawStage(cairo_t* cr, const Stage& stage, double scale, boo
     cpu_->setAntialias(cairo_get_antialias(cr));
     target_ = target;
     const FrameList& frame = list(*cpu_, stage, m, target);
-    // Kept pixels only line up with the device when it neither turns nor mirrors the stage.
-    const bool aligned = alignedWithDevice(m);
     // On a window's or an image's own pixels the frame is composited where it shows.
     cairo_surface_t* pixels = aligned ? plainPixels(cr, frame.stage) : nullptr;
     const bool inPlace = pixels && cpu_->keepOn(pixels, frame, over);
@@ -198,7 +226,7 @@ void StageRenderer::drawStage(cairo_t* cr, const Stage& stage, double scale, boo
         paintBars(cr, m, over || (kept && cpu_->opaque()));
     }
     cairo_new_path(cr);
-    if (alignedWithDevice(m)) {
+    if (aligned) {
         cairo_save(cr);
         cairo_identity_matrix(cr);
         cairo_rectangle(cr, target_.left, target_.top, target_.width, target_.height);
@@ -244,41 +272,13 @@ void StageRenderer::paintBars(cairo_t* cr, const cairo_matrix_t& m, bool aroundS
     cairo_restore(cr);
 }
 
-void StageRenderer::paintRoom(cairo_t* cr, const cairo_matrix_t& m, const Rect& device) {
-    cairo_matrix_t toStage = m;
-    if (cairo_matrix_invert(&toStage) == CAIRO_STATUS_SUCCESS) {
-        // The corners in stage units: the room is drawn over all of it.
-        const double l = device.left, t = device.top, r = device.right(), b = device.bottom();
-        double xs[4] = {l, r, l, r}, ys[4] = {t, t, b, b};
-        double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
-        for (int k = 0; k < 4; ++k) {
-            cairo_matrix_transform_point(&toStage, &xs[k], &ys[k]);
-            left = std::min(left, xs[k]), right = std::max(right, xs[k]);
-            top = std::min(top, ys[k]), bottom = std::max(bottom, ys[k]);
-        }
-        cairo_save(cr);
-        cairo_set_matrix(cr, &m);
-        CairoPainter painter(cr);
-        art::drawSurround(painter, {left, top, right - left, bottom - top});
-        cairo_restore(cr);
-    } else {
-        const art::Color c = art::palette::kLetterbox;
-        cairo_save(cr);
-        cairo_set_source_rgb(cr, c.r, c.g, c.b);
-        cairo_paint(cr);
-        cairo_restore(cr);
-    }
-}
-
 void StageRenderer::compose(Compositor& compositor, const Stage& stage,
                             const cairo_matrix_t& stageToDevice, int width, int height) {
-    double l = 0, t = 0, r = geometry::kStageWidth, b = geometry::kStageHeight;
-    cairo_matrix_transform_point(&stageToDevice, &l, &t);
-    cairo_matrix_transform_point(&stageToDevice, &r, &b);
-    const double left = std::max(0.0, std::floor(std::min(l, r)));
-    const double top = std::max(0.0, std::floor(std::min(t, b)));
-    const double right = std::min<double>(width, std::ceil(std::max(l, r)));
-    const double bottom = std::min<double>(height, std::ceil(std::max(t, b)));
+    const Rect exact = stageOnDevice(stageToDevice);
+    const double left = std::max(0.0, std::floor(exact.left));
+    const double top = std::max(0.0, std::floor(exact.top));
+    const double right = std::min<double>(width, std::ceil(exact.right()));
+    const double bottom = std::min<double>(height, std::ceil(exact.bottom()));
     target_ = {left, top, std::max(0.0, right - left), std::max(0.0, bottom - top)};
     compositor.composite(list(compositor, stage, stageToDevice, target_));
 }
@@ -337,14 +337,8 @@ PictureSource::Drawn StageRenderer::Pictures::draw(const art::Layer& layer,
     }
     // A picture that does not turn may hide a turning one below it in its middle, as a
     // button's face hides its turning rim.
-    const double radius = layer.turns
-                              ? 0
-                              : blend::opaqueRadius({cairo_image_surface_get_data(surface.get()),
-                                                     w,
-                                                     h,
-                                                     cairo_image_surface_get_stride(surface.get()),
-                                                     {}},
-                                                    -area.x, -area.y);
+    const double radius =
+        layer.turns ? 0 : blend::opaqueRadius(pictureOf(surface.get()), -area.x, -area.y);
     held_[drawn.id] = {std::move(surface), drawn.opaque, radius};
     announce(drawn.id);
     return drawn;
@@ -361,10 +355,18 @@ void StageRenderer::Pictures::drop(PictureId id) {
 void StageRenderer::Pictures::announce(PictureId id) const {
     const auto it = held_.find(id);
     if (!told_ || it == held_.end()) return;
-    cairo_surface_t* s = it->second.surface.get();
-    told_->addPicture(id, {cairo_image_surface_get_data(s), cairo_image_surface_get_width(s),
-                           cairo_image_surface_get_height(s), cairo_image_surface_get_stride(s),
-                           it->second.opaque, it->second.opaqueRadius});
+    told_->addPicture(
+        id, pictureOf(it->second.surface.get(), it->second.opaque, it->second.opaqueRadius));
+}
+
+Surface roomImage(const cairo_matrix_t& stageToDevice, int width, int height) {
+    Surface image(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 1), std::max(height, 1)));
+    cairo_t* cr = cairo_create(image.get());
+    paintRoom(cr, stageToDevice, {0, 0, static_cast<double>(width), static_cast<double>(height)});
+    cairo_destroy(cr);
+    cairo_surface_flush(image.get());
+    return image;
 }
 
 Surface renderImage(StageRenderer& renderer, const Stage& stage, int width, int height) {

@@ -69,10 +69,6 @@ class StageRenderer {
     void compose(Compositor& compositor, const Stage& stage, const cairo_matrix_t& stageToDevice,
                  int width, int height);
 
-    // The room beyond the stage, without veils, over the `device` area of a target on which `m`
-    // places the stage: what a compositor shows in the bars around the stage.
-    static void paintRoom(cairo_t* cr, const cairo_matrix_t& m, const Rect& device);
-
     // Images held for the current scale; a render at another scale drops them first.
     std::size_t cachedImages() const { return lister_.pictures(); }
     // The paints at the bottom of the list that the renderer's own compositor holds composited
@@ -123,6 +119,10 @@ class StageRenderer {
     std::vector<cairo_rectangle_int_t> changed_;
     bool paintedBars_ = false;
 };
+
+// The room beyond the stage, without veils, in a new image of the given size on which
+// `stageToDevice` places the stage: what the bars of a window of that size show.
+Surface roomImage(const cairo_matrix_t& stageToDevice, int width, int height);
 
 // Renders the stage into a new image of the given size, letterboxed.
 Surface renderImage(StageRenderer& renderer, const Stage& stage, int width, int height);

@@ -88,22 +88,10 @@ void GpuScreen::present(Picture& picture, const GameRoot& game, const HouseAdver
 
 void GpuScreen::drawRoom(const cairo_matrix_t& stageToDevice, Size pixels) {
     // Drawn once for each size of the window, on the processor like every picture.
-    cairo_surface_t* s =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels.width, pixels.height);
-    cairo_t* cr = cairo_create(s);
-    StageRenderer::paintRoom(
-        cr, stageToDevice,
-        {0, 0, static_cast<double>(pixels.width), static_cast<double>(pixels.height)});
-    cairo_destroy(cr);
-    cairo_surface_flush(s);
-    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
-        compositor_.setRoom({cairo_image_surface_get_data(s),
-                             pixels.width,
-                             pixels.height,
-                             cairo_image_surface_get_stride(s),
-                             {}});
+    const Surface room = roomImage(stageToDevice, pixels.width, pixels.height);
+    if (cairo_surface_status(room.get()) == CAIRO_STATUS_SUCCESS) {
+        compositor_.setRoom(pictureOf(room.get()));
     }
-    cairo_surface_destroy(s);
 }
 
 void GpuScreen::drawAdverts(const HouseAdverts& adverts, const SDL_Rect& stage, double scale) {
