@@ -10,7 +10,7 @@
 
 namespace gt {
 
-void gpuFrame(benchmark::State& state, GameRoot& game, Size size) {
+void gpuFrame(benchmark::State& state, Session& session, Size size) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return state.SkipWithError((std::string("no display: ") + SDL_GetError()).c_str());
     }
@@ -30,14 +30,11 @@ void gpuFrame(benchmark::State& state, GameRoot& game, Size size) {
         StageRenderer lister;
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);
-        const Letterbox box = fitStage({w, h});
-        cairo_matrix_t m;
-        cairo_matrix_init(&m, box.scale, 0, 0, box.scale, std::round(box.left),
-                          std::round(box.top));
-        lister.compose(gpu, game.stage, m, w, h);
+        const cairo_matrix_t m = matrixOf(placeStage({w, h}));
+        lister.compose(gpu, session.stage(), m, w, h);
         for (auto _ : state) {
-            game.stage.advanceFrames(1);
-            lister.compose(gpu, game.stage, m, w, h);
+            session.tick(1);
+            lister.compose(gpu, session.stage(), m, w, h);
         }
         if (!gpu.failure().empty()) state.SkipWithError(gpu.failure().c_str());
     }

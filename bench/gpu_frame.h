@@ -3,13 +3,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "game/game_root.h"
-#include "platform/common/letterbox.h"
+#include "platform/common/session.h"
+#include "platform/common/stage_place.h"
 
 namespace gt {
 
 // Each iteration: the game's update, the frame listed and drawn as textured quads, presented.
 // The time is the main thread's: issuing the quads and presenting them.
-void gpuFrame(benchmark::State& state, GameRoot& game, Size size);
+void gpuFrame(benchmark::State& state, Session& session, Size size);
 
 }  // namespace gt

@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "bench/gpu_frame.h"
-#include "game/game_root.h"
+#include "game/drive/scenes.h"
 #include "platform/cairo/stage_renderer.h"
-#include "platform/common/letterbox.h"
-#include "platform/sdl/scenes.h"
+#include "platform/common/session.h"
+#include "platform/common/stage_place.h"
 
 namespace gt {
 namespace {
@@ -33,31 +33,38 @@ struct Case {
     bool gpu = false;
 };
 
-std::unique_ptr<desktop::Scene> sceneFor(const std::string& name) {
-    auto scene = std::make_unique<desktop::Scene>();
+// A session played to the scene, as the window opens it.
+struct Played {
+    Scene scene;
+    std::unique_ptr<Session> session;
+};
+
+std::unique_ptr<Played> sceneFor(const std::string& name) {
+    auto p = std::make_unique<Played>();
     std::string error;
-    if (!scene->setUp(name, error)) {
-        std::fprintf(stderr, "render_bench: %s\n", error.c_str());
-        return nullptr;
+    if (p->scene.choose(name, error)) {
+        p->session = std::make_unique<Session>(p->scene.services());
+        if (p->scene.playTo(p->session->game(), p->session->keys(), error)) return p;
     }
-    return scene;
+    std::fprintf(stderr, "render_bench: %s\n", error.c_str());
+    return nullptr;
 }
 
 // The window's way: the bars once, then each frame over the last, on whole pixels.
 void cpuFrame(benchmark::State& state, const Case& c) {
     const auto scene = sceneFor(c.scene);
     if (!scene) return state.SkipWithError("no scene");
-    GameRoot& g = scene->game();
+    Session& g = *scene->session;
     StageRenderer renderer;
     const Surface target(
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, c.size.width, c.size.height));
     cairo_t* cr = cairo_create(target.get());
-    const Letterbox box = fitStage(c.size);
-    cairo_translate(cr, std::round(box.left), std::round(box.top));
-    renderer.drawStage(cr, g.stage, box.scale);
+    const StagePlace place = placeStage(c.size);
+    cairo_translate(cr, place.x, place.y);
+    renderer.drawStage(cr, g.stage(), place.scale);
     for (auto _ : state) {
-        g.stage.advanceFrames(1);
-        renderer.drawStageOver(cr, g.stage, box.scale);
+        g.tick(1);
+        renderer.drawStageOver(cr, g.stage(), place.scale);
         cairo_surface_flush(target.get());
         benchmark::ClobberMemory();
     }
@@ -67,14 +74,14 @@ void cpuFrame(benchmark::State& state, const Case& c) {
 void firstFrame(benchmark::State& state, const Case& c) {
     const auto scene = sceneFor(c.scene);
     if (!scene) return state.SkipWithError("no scene");
-    GameRoot& g = scene->game();
+    Session& g = *scene->session;
     const Surface target(
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, c.size.width, c.size.height));
     cairo_t* cr = cairo_create(target.get());
-    const View view = letterbox(c.size.width, c.size.height);
+    const StagePlace place = placeStage(c.size);
     for (auto _ : state) {
         StageRenderer renderer;
-        renderer.render(cr, g.stage, view);
+        renderer.render(cr, g.stage(), place);
         cairo_surface_flush(target.get());
         benchmark::ClobberMemory();
     }
@@ -93,12 +100,10 @@ void listOnly(benchmark::State& state, const Case& c) {
         void composite(const FrameList& f) override { paints += f.paints.size(); }
     } counting;
     StageRenderer renderer;
-    const Letterbox box = fitStage(c.size);
-    cairo_matrix_t m;
-    cairo_matrix_init(&m, box.scale, 0, 0, box.scale, std::round(box.left), std::round(box.top));
+    const cairo_matrix_t m = matrixOf(placeStage(c.size));
     for (auto _ : state) {
-        scene->game().stage.advanceFrames(1);
-        renderer.compose(counting, scene->game().stage, m, c.size.width, c.size.height);
+        scene->session->tick(1);
+        renderer.compose(counting, scene->session->stage(), m, c.size.width, c.size.height);
     }
     state.counters["paints"] = benchmark::Counter(static_cast<double>(counting.paints),
                                                   benchmark::Counter::kAvgIterations);
@@ -109,7 +114,7 @@ void updateOnly(benchmark::State& state, const Case& c) {
     const auto scene = sceneFor(c.scene);
     if (!scene) return state.SkipWithError("no scene");
     for (auto _ : state) {
-        scene->game().stage.advanceFrames(1);
+        scene->session->tick(1);
         benchmark::ClobberMemory();
     }
 }
@@ -124,7 +129,7 @@ void add(const Case& c) {
         benchmark::RegisterBenchmark(nameOf("frame", c).c_str(), [c](benchmark::State& s) {
             const auto scene = sceneFor(c.scene);
             if (!scene) return s.SkipWithError("no scene");
-            gpuFrame(s, scene->game(), c.size);
+            gpuFrame(s, *scene->session, c.size);
         })->Unit(benchmark::kMillisecond);
         return;
     }

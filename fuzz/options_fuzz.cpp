@@ -7,7 +7,7 @@
 
 #include "core/levels/progress.h"
 #include "fuzz/fuzz_check.h"
-#include "platform/sdl/options.h"
+#include "platform/desktop/options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace gt::desktop;

@@ -3,7 +3,8 @@
 # layers below it:
 #   core <- content <- art, services <- game <- platform
 # art and services stand side by side and do not include each other; inside platform/, common/
-# includes no other platform folder. tools/, tests/ and bench/ may include anything.
+# includes no other platform folder, and only the session reaches into the game's root: every
+# other platform file goes through it. tools/, tests/ and bench/ may include anything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,6 +35,10 @@ while IFS=: read -r file line text; do
         sub_from=$(cut -d/ -f2 <<<"$file")
         sub_to=$(cut -d/ -f2 <<<"$target")
         if [ "$sub_from" = common ] && [ "$sub_to" != common ]; then ok=0; fi
+    fi
+    if [ "$from" = platform ] && [ "$target" = game/game_root.h ] &&
+       [ "$file" != platform/common/session.cpp ]; then
+        ok=0
     fi
     if [ "$ok" -eq 0 ]; then
         echo "$file:$line: $from/ must not include $target"

@@ -208,7 +208,7 @@ TEST(CpuCompositor, AFrameOverTheLastFromTheStillUnderlayIsTheFrameAfresh) {
         g.stage.advanceFrames(20);
         constexpr int kWidth = 360, kHeight = 640;
         StageRenderer kept;
-        const View view = letterbox(kWidth, kHeight);
+        const StagePlace view = placeStage({kWidth, kHeight});
         const Surface over(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight));
         cairo_t* cr = cairo_create(over.get());
         const auto draw = [&](bool again) {

@@ -13,10 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "game/drive/scenes.h"
+#include "game/game_root.h"
 #include "platform/cairo/cpu_compositor.h"
 #include "platform/cairo/stage_renderer.h"
-#include "platform/common/letterbox.h"
-#include "platform/sdl/scenes.h"
+#include "platform/common/stage_place.h"
 
 namespace gt::desktop {
 namespace {
@@ -103,10 +104,8 @@ TEST_F(GpuWindow, DrawsEveryGallerySceneAsTheProcessorDoes) {
         std::string error;
         ASSERT_TRUE(scene.setUp(name, error)) << error;
         const Stage& stage = scene.game().stage;
-        const Letterbox box = fitStage({kWidth, kHeight});
-        cairo_matrix_t m;
-        cairo_matrix_init(&m, box.scale, 0, 0, box.scale, std::round(box.left),
-                          std::round(box.top));
+        const StagePlace place = placeStage({kWidth, kHeight});
+        const cairo_matrix_t m = matrixOf(place);
 
         // The processor's picture of the same list, placed alike: every layer as a picture,
         // as the GPU gets them (the window's own draws a changing layer at its exact place,
@@ -130,8 +129,8 @@ TEST_F(GpuWindow, DrawsEveryGallerySceneAsTheProcessorDoes) {
         ASSERT_FALSE(got.empty()) << SDL_GetError();
 
         // Inside the stage, where both drew.
-        const int top = static_cast<int>(std::round(box.top));
-        const int bottom = top + static_cast<int>(std::floor(box.height));
+        const int top = static_cast<int>(place.y);
+        const int bottom = top + static_cast<int>(std::floor(place.box().height));
         expectAlike(name, expected.get(), got, kWidth, top, bottom);
     }
 }
@@ -156,7 +155,7 @@ TEST_F(GpuWindow, DrawsTheRoomBeyondTheStageAsTheProcessorDoes) {
         std::string error;
         ASSERT_TRUE(scene.setUp(name, error)) << error;
         const Stage& stage = scene.game().stage;
-        const View view = letterbox(kWide, kLow);
+        const StagePlace view = placeStage({kWide, kLow});
         ASSERT_EQ(view.x, 200);
         ASSERT_EQ(view.y, 0);
         cairo_matrix_t m;

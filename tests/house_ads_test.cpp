@@ -176,11 +176,11 @@ TEST_F(HouseAds, AGestureBegunInTheStageEndsThere) {
 }
 
 TEST_F(HouseAds, BackClosesOnlyAShowingInterstitial) {
-    EXPECT_FALSE(ads.closeInterstitial());
+    EXPECT_FALSE(ads.close());
     g.showInterstitialAd();
-    EXPECT_FALSE(ads.closeInterstitial()) << "nothing shows while it loads";
+    EXPECT_FALSE(ads.close()) << "nothing shows while it loads";
     ads.advance(HouseAdverts::kLoadMs);
-    EXPECT_TRUE(ads.closeInterstitial());
+    EXPECT_TRUE(ads.close());
     EXPECT_EQ(ads.interstitial(), State::Idle);
     EXPECT_TRUE(logged("[Geartrain] Screen Dismissed."));
     EXPECT_TRUE(musicPlaying());
@@ -370,7 +370,7 @@ TEST_F(HouseAdsDrawing, TheInterstitialCoversTheStageWithItsCloseButtonWhereItCl
     EXPECT_LT(brightness(c.x + 30, c.y), 200);
     EXPECT_LT(brightness(c.x, c.y - 30), 200);
 
-    ads.closeInterstitial();
+    ads.close();
     paint();
     EXPECT_EQ(untouched(stage), static_cast<long>(pixels(stage).size()));
 }

@@ -2,7 +2,7 @@
 // focus, and from there through the stage's own input path. The focus order and Escape on every
 // screen, the board's cursor, level 1 played from the main menu to its score, and the ring as a
 // player sees it.
-#include "game/keyboard.h"
+#include "game/drive/keyboard.h"
 
 #include <SDL.h>
 #include <cairo.h>
@@ -20,16 +20,16 @@
 #include "content/level_tables.h"
 #include "content/timeline.h"
 #include "core/levels/solver.h"
+#include "game/drive/scenes.h"
+#include "game/game_root.h"
 #include "platform/cairo/stage_renderer.h"
+#include "platform/desktop/options.h"
 #include "platform/sdl/input.h"
-#include "platform/sdl/options.h"
-#include "platform/sdl/scenes.h"
 
 namespace gt {
 namespace {
 
 using desktop::Command;
-using desktop::InputTranslator;
 
 constexpr Size kWindow{640, 1136};
 
@@ -48,9 +48,8 @@ class KeyPlayer {
     explicit KeyPlayer(GameRoot& game) : g(game), keys(game) {}
 
     void key(SDL_Scancode code, Uint16 mod = KMOD_NONE) {
-        for (const Command& c : input.translate(keyDown(code, mod), kWindow)) {
-            if (c.kind == Command::Kind::Key) keys.press(c.key);
-        }
+        const std::optional<Command> c = desktop::translate(keyDown(code, mod), kWindow);
+        if (c && c->kind == Command::Kind::Key) keys.press(c->key);
     }
     void keys_(std::initializer_list<SDL_Scancode> codes) {
         for (SDL_Scancode c : codes) key(c);
@@ -62,13 +61,14 @@ class KeyPlayer {
             e.button.button = SDL_BUTTON_LEFT;
             e.button.x = static_cast<int>(at.x);
             e.button.y = static_cast<int>(at.y);
-            for (const Command& c : input.translate(e, kWindow)) {
-                if (c.kind == Command::Kind::PointerDown) {
-                    keys.pointerPressed();
-                    g.stage.pointerDown(c.at.x, c.at.y);
-                } else if (c.kind == Command::Kind::PointerUp) {
-                    g.stage.pointerUp(c.at.x, c.at.y);
-                }
+            const std::optional<Command> c = desktop::translate(e, kWindow);
+            if (!c || c->kind != Command::Kind::Pointer) continue;
+            const Point p = c->pointer.at;
+            if (c->pointer.phase == PointerEvent::Phase::Down) {
+                keys.pointerPressed();
+                g.stage.pointerDown(p.x, p.y);
+            } else if (c->pointer.phase == PointerEvent::Phase::Up) {
+                g.stage.pointerUp(p.x, p.y);
             }
         }
     }
@@ -91,7 +91,6 @@ class KeyPlayer {
 
     GameRoot& g;
     Keyboard keys;
-    InputTranslator input;
 };
 
 int rowOf(int cell) {
@@ -130,15 +129,14 @@ TEST(KeyInput, TheKeysOfPlay) {
         {"a letter", keyDown(SDL_SCANCODE_A), std::nullopt},
     };
     for (const Case& c : cases) {
-        InputTranslator in;
-        const std::vector<Command> out = in.translate(c.event, kWindow);
+        const std::optional<Command> out = desktop::translate(c.event, kWindow);
         if (!c.key) {
-            EXPECT_TRUE(out.empty()) << c.what;
+            EXPECT_FALSE(out) << c.what;
             continue;
         }
-        ASSERT_EQ(out.size(), 1u) << c.what;
-        EXPECT_EQ(out[0].kind, Command::Kind::Key) << c.what;
-        EXPECT_EQ(out[0].key, *c.key) << c.what;
+        ASSERT_TRUE(out) << c.what;
+        EXPECT_EQ(out->kind, Command::Kind::Key) << c.what;
+        EXPECT_EQ(out->key, *c.key) << c.what;
     }
 }
 
@@ -225,7 +223,7 @@ TEST(KeyFocus, EachScreenInReadingOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
-        desktop::Scene scene;
+        Scene scene;
         std::string error;
         ASSERT_TRUE(scene.setUp(c.scene, error)) << error;
         KeyPlayer p(scene.game());
@@ -306,7 +304,7 @@ TEST(KeyFocus, EscapeDoesWhatTheScreensWayBackDoes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + ": " + c.what);
-        desktop::Scene scene;
+        Scene scene;
         std::string error;
         ASSERT_TRUE(scene.setUp(c.scene, error)) << error;
         KeyPlayer p(scene.game());
@@ -319,7 +317,7 @@ TEST(KeyFocus, EscapeDoesWhatTheScreensWayBackDoes) {
 // Left and Right, Page Up and Page Down turn the level select's pages; the focus comes with
 // the page.
 TEST(KeyFocus, TheArrowsTurnTheLevelSelectsPages) {
-    desktop::Scene scene;
+    Scene scene;
     std::string error;
     ASSERT_TRUE(scene.setUp("levels", error)) << error;
     KeyPlayer p(scene.game());
@@ -359,7 +357,7 @@ class Board : public ::testing::Test {
         ASSERT_EQ(g().board.contentCell, levelLayout(5).cell);
     }
     GameRoot& g() { return scene.game(); }
-    desktop::Scene scene;
+    Scene scene;
 };
 
 TEST_F(Board, TheCursorWalksTheCellsAroundTheOutputMachinery) {
@@ -453,7 +451,7 @@ TEST_F(Board, OnlyAPieceThatMovesIsPickedUp) {
 }
 
 TEST(BoardFixedGear, IsNotPickedUp) {
-    desktop::Scene scene;
+    Scene scene;
     std::string error;
     ASSERT_TRUE(scene.setUp("level:12", error)) << error;
     KeyPlayer p(scene.game());
@@ -507,7 +505,7 @@ void waitFor(KeyPlayer& p, const std::function<bool()>& done, const char* what) 
 }
 
 TEST(KeyPlay, LevelOneFromTheMainMenuToItsScore) {
-    desktop::Scene scene;
+    Scene scene;
     std::string error;
     ASSERT_TRUE(scene.setUp("main", error)) << error;
     GameRoot& g = scene.game();

@@ -1,6 +1,6 @@
 // The level the command line names: a share code or a level file, opened and proven before the
 // game starts, or refused with the sentence that says why.
-#include "platform/sdl/opening.h"
+#include "platform/desktop/opening.h"
 
 #include <gtest/gtest.h>
 

@@ -44,7 +44,8 @@ Rgba pixel(cairo_surface_t* s, int x, int y) {
 
 // The pixels of a stage rectangle on a letterboxed image, row by row.
 std::vector<std::uint32_t> pixelsIn(cairo_surface_t* s, const Rect& stageRect) {
-    const View v = letterbox(cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
+    const StagePlace v =
+        placeStage({cairo_image_surface_get_width(s), cairo_image_surface_get_height(s)});
     const int x0 = static_cast<int>(v.x + stageRect.left * v.scale);
     const int y0 = static_cast<int>(v.y + stageRect.top * v.scale);
     const int x1 = static_cast<int>(v.x + stageRect.right() * v.scale);
@@ -237,9 +238,10 @@ TEST_F(LevelOne, TheMovesLeftShowAsANumber) {
 TEST_F(LevelOne, ALetterboxKeepsTheStageWholeAndCentred) {
     // Twice as wide as the stage's shape: bars left and right, the board in the middle.
     const Surface wide = renderImage(renderer(), g.stage, 2 * kWidth, kHeight);
-    const View v = letterbox(2 * kWidth, kHeight);
+    const StagePlace v = placeStage({2 * kWidth, kHeight});
     EXPECT_DOUBLE_EQ(v.scale, kHeight / geometry::kStageHeight);
-    EXPECT_NEAR(v.x, (2 * kWidth - geometry::kStageWidth * v.scale) / 2, 1e-9);
+    // Centred, its corner on the nearest whole pixel.
+    EXPECT_EQ(v.x, std::round((2 * kWidth - geometry::kStageWidth * v.scale) / 2));
     const Rgba bar = pixel(wide.get(), 5, kHeight / 2);
     const Rgba stage = pixel(wide.get(), static_cast<int>(v.x) + 5, kHeight / 2);
     EXPECT_GT(bar.distance(stage), 10);
@@ -263,7 +265,7 @@ struct Seam {
 };
 Seam seamOf(cairo_surface_t* s) {
     const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-    const View v = letterbox(w, h);
+    const StagePlace v = placeStage({w, h});
     // The stage's first and last whole columns; the column beside each is the bars'.
     const int first = static_cast<int>(std::ceil(v.x));
     const int last = static_cast<int>(std::floor(v.x + geometry::kStageWidth * v.scale)) - 1;
@@ -285,7 +287,7 @@ TEST_F(LevelOne, TheBarsOfAWideWindowGoOnWithTheRoom) {
     const Seam seam = seamOf(wide.get());
     EXPECT_LT(seam.across, seam.inside + 4) << "a seam where the stage meets the bars";
     // Not a flat colour: the wall's light and its gears go on too.
-    const View v = letterbox(width, kHeight);
+    const StagePlace v = placeStage({width, kHeight});
     std::vector<std::uint32_t> bar;
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x + 2 < static_cast<int>(v.x); ++x) {
@@ -316,7 +318,7 @@ TEST(Renderer, AWindowPaintedOverFrameAfterFrameIsTheFrameDrawnAfresh) {
         StageRenderer kept;
         const Surface window(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
         cairo_t* cr = cairo_create(window.get());
-        const View v = letterbox(w, h);
+        const StagePlace v = placeStage({w, h});
         kept.render(cr, g.stage, v);
         const auto same = [&](const char* step) {
             kept.renderOver(cr, g.stage, v);

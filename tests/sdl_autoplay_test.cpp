@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "game/drive/autoplay.h"
 #include "game/game_root.h"
 #include "platform/desktop/file_store.h"
-#include "platform/sdl/autoplay.h"
 #include "services/memory_store.h"
 
-namespace gt::desktop {
+namespace gt {
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -194,4 +194,4 @@ TEST(Autoplay, TakesNoStepBeforeItIsDue) {
 }
 
 }  // namespace
-}  // namespace gt::desktop
+}  // namespace gt

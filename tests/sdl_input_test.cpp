@@ -1,65 +1,79 @@
-// The letterbox that maps windows of any shape onto the portrait stage, the same for a mouse and
-// a finger; the swipe detector's thresholds; and how SDL's events become the game's input.
+// The placement that maps windows of any shape onto the portrait stage, the same for a mouse and
+// a finger; the swipe detector's thresholds; and what SDL's events mean to the session.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
 #include <vector>
 
-#include "platform/sdl/input.h"
-#include "platform/common/letterbox.h"
+#include "platform/common/stage_place.h"
 #include "platform/common/swipe.h"
+#include "platform/sdl/input.h"
 
 namespace gt::desktop {
 namespace {
 
 using Kind = Command::Kind;
+using Phase = PointerEvent::Phase;
 
 void expectNear(Point got, Point want, const char* what) {
     EXPECT_NEAR(got.x, want.x, 1e-9) << what;
     EXPECT_NEAR(got.y, want.y, 1e-9) << what;
 }
 
-TEST(Letterbox, FitsThePortraitStageIntoEveryShapeOfWindow) {
+TEST(PlaceStage, FitsThePortraitStageIntoEveryShapeOfWindowOnWholePixels) {
     struct Case {
         Size window;
         double scale, left, top;  // where the stage's corner lands, and its scale
+        Rect covered;             // the pixels it covers whole
     };
+    const double landscape = 1080.0 / 1136, tiny = 7.0 / 1136;
     const Case cases[] = {
-        {{640, 1136}, 1, 0, 0},   // the stage's own size
-        {{1280, 2272}, 2, 0, 0},  // twice as large, no bars
-        {{320, 568}, 0.5, 0, 0},  // half
-        {{1920, 1080}, 1080.0 / 1136, (1920 - 640 * 1080.0 / 1136) / 2, 0},  // landscape
-        {{640, 1400}, 1, 0, 132},                                 // taller: bars above and below
-        {{1000, 1136}, 1, 180, 0},                                // wider: bars left and right
-        {{101, 7}, 7.0 / 1136, (101 - 640 * 7.0 / 1136) / 2, 0},  // tiny and odd
+        {{640, 1136}, 1, 0, 0, {0, 0, 640, 1136}},    // the stage's own size
+        {{1280, 2272}, 2, 0, 0, {0, 0, 1280, 2272}},  // twice as large, no bars
+        {{320, 568}, 0.5, 0, 0, {0, 0, 320, 568}},    // half
+        // Landscape: the corner at 655.77 lands on 656, and the stage covers 608 pixels whole.
+        {{1920, 1080}, landscape, 656, 0, {656, 0, 608, 1080}},
+        {{640, 1400}, 1, 0, 132, {0, 132, 640, 1136}},   // taller: bars above and below
+        {{1000, 1136}, 1, 180, 0, {180, 0, 640, 1136}},  // wider: bars left and right
+        {{101, 7}, tiny, 49, 0, {49, 0, 3, 7}},          // tiny and odd
+        // A phone of 390 x 844 CSS pixels at 3 device pixels each.
+        {{1170, 2532}, 1170.0 / 640, 0, 228, {0, 228, 1170, 2076}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.window.width << "x" << c.window.height);
-        const Letterbox box = fitStage(c.window);
-        EXPECT_NEAR(box.scale, c.scale, 1e-12);
-        expectNear(box.toWindow({0, 0}), {c.left, c.top}, "top left");
-        // The stage is centred and touches the window on at least one axis.
-        expectNear(box.toWindow({640, 1136}), {c.window.width - c.left, c.window.height - c.top},
-                   "bottom right");
-        EXPECT_TRUE(c.left < 1e-9 || c.top < 1e-9);
-        // Window centre is stage centre; a round trip returns the point.
-        expectNear(box.toStage({c.window.width / 2.0, c.window.height / 2.0}), {320, 568},
-                   "centre");
-        expectNear(box.toStage(box.toWindow({123.5, 987.25})), {123.5, 987.25}, "round trip");
+        const StagePlace p = placeStage(c.window);
+        EXPECT_NEAR(p.scale, c.scale, 1e-12);
+        expectNear(p.toTarget({0, 0}), {c.left, c.top}, "top left");
+        EXPECT_EQ(p.x, std::round(p.x));
+        EXPECT_EQ(p.y, std::round(p.y));
+        EXPECT_EQ(p.covered.left, c.covered.left);
+        EXPECT_EQ(p.covered.top, c.covered.top);
+        EXPECT_EQ(p.covered.width, c.covered.width);
+        EXPECT_EQ(p.covered.height, c.covered.height);
+        // Centred to within a pixel, and touching the window on at least one axis.
+        const Rect b = p.box();
+        EXPECT_LE(std::abs(b.left - (c.window.width - b.right())), 1.0);
+        EXPECT_LE(std::abs(b.top - (c.window.height - b.bottom())), 1.0);
+        EXPECT_TRUE(std::abs(b.width - c.window.width) < 1e-9 ||
+                    std::abs(b.height - c.window.height) < 1e-9);
+        expectNear(p.toStage(p.toTarget({123.5, 987.25})), {123.5, 987.25}, "round trip");
         // A point on a bar lies off the stage.
         if (c.left > 1) {
-            EXPECT_LT(box.toStage({c.left / 2, c.window.height / 2.0}).x, 0);
+            EXPECT_LT(p.toStage({c.left / 2, c.window.height / 2.0}).x, 0);
         }
         if (c.top > 1) {
-            EXPECT_LT(box.toStage({c.window.width / 2.0, c.top / 2}).y, 0);
+            EXPECT_LT(p.toStage({c.window.width / 2.0, c.top / 2}).y, 0);
         }
     }
 }
 
-TEST(Letterbox, AnEmptyWindowMapsEverythingToTheOrigin) {
+TEST(PlaceStage, AnEmptyWindowMapsEverythingToTheOrigin) {
     for (Size s : {Size{0, 0}, Size{0, 500}, Size{-3, 10}}) {
-        const Letterbox box = fitStage(s);
-        EXPECT_EQ(box.scale, 0);
-        expectNear(box.toStage({50, 50}), {0, 0}, "empty");
+        const StagePlace p = placeStage(s);
+        EXPECT_EQ(p.scale, 0);
+        EXPECT_TRUE(p.covered.empty());
+        expectNear(p.toStage({50, 50}), {0, 0}, "empty");
     }
 }
 
@@ -113,82 +127,66 @@ TEST(Input, MouseAndTouchMapAlike) {
         int x, y;     // the window pixel pressed
         Point stage;  // where it is on the stage
     };
+    const double landscape = 1080.0 / 1136;
     const Case cases[] = {
         {{640, 1136}, 320, 568, {320, 568}},
-        {{1280, 2272}, 280, 680, {140, 340}},    // cell 1's centre, twice the size
-        {{1000, 1136}, 180, 0, {0, 0}},          // the stage's corner past a bar
-        {{1000, 1136}, 90, 500, {-90, 500}},     // on the left bar: off the stage
-        {{1920, 1080}, 960, 540, {320, 568}},    // landscape centre
-        {{1920, 1080}, 960, 1080, {320, 1136}},  // landscape, bottom edge
-        {{640, 1400}, 500, 832, {500, 700}},     // bars above and below
+        {{1280, 2272}, 280, 680, {140, 340}},                // cell 1's centre, twice the size
+        {{1000, 1136}, 180, 0, {0, 0}},                      // the stage's corner past a bar
+        {{1000, 1136}, 90, 500, {-90, 500}},                 // on the left bar: off the stage
+        {{1920, 1080}, 656, 540, {0, 568}},                  // landscape: the stage's left edge
+        {{1920, 1080}, 960, 1080, {304 / landscape, 1136}},  // landscape, bottom edge
+        {{640, 1400}, 500, 832, {500, 700}},                 // bars above and below
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << c.window.width << "x" << c.window.height << " at " << c.x << "," << c.y);
-        InputTranslator mouse, touch;
-        const auto m = mouse.translate(mouseButton(SDL_MOUSEBUTTONDOWN, c.x, c.y, 0), c.window);
-        const auto t = touch.translate(
+        SDL_Event m = mouseButton(SDL_MOUSEBUTTONDOWN, c.x, c.y, 7);
+        SDL_Event t =
             finger(SDL_FINGERDOWN, static_cast<float>(c.x) / static_cast<float>(c.window.width),
-                   static_cast<float>(c.y) / static_cast<float>(c.window.height), 0),
-            c.window);
-        ASSERT_EQ(m.size(), 1u);
-        ASSERT_EQ(t.size(), 1u);
-        EXPECT_EQ(m[0].kind, Kind::PointerDown);
-        EXPECT_EQ(t[0].kind, Kind::PointerDown);
-        expectNear(m[0].at, c.stage, "mouse");
+                   static_cast<float>(c.y) / static_cast<float>(c.window.height), 7, 3);
+        const std::optional<Command> mouse = translate(m, c.window), touch = translate(t, c.window);
+        ASSERT_TRUE(mouse && touch);
+        EXPECT_EQ(mouse->kind, Kind::Pointer);
+        EXPECT_EQ(mouse->pointer.phase, Phase::Down);
+        EXPECT_EQ(mouse->pointer.source, PointerSource::Mouse);
+        EXPECT_EQ(mouse->pointer.ms, 7u);
+        EXPECT_EQ(touch->pointer.source, PointerSource::Finger);
+        EXPECT_EQ(touch->pointer.id, 3);
+        expectNear(mouse->pointer.at, c.stage, "mouse");
         // A finger's position is a float fraction of the window: close, not exact.
-        EXPECT_NEAR(t[0].at.x, c.stage.x, 1e-3);
-        EXPECT_NEAR(t[0].at.y, c.stage.y, 1e-3);
+        EXPECT_NEAR(touch->pointer.at.x, c.stage.x, 1e-3);
+        EXPECT_NEAR(touch->pointer.at.y, c.stage.y, 1e-3);
     }
 }
 
-TEST(Input, APressMovesAndReleasesOnePointer) {
-    const Size window{1280, 2272};
-    InputTranslator in;
-    std::vector<Command> got;
-    auto feed = [&](const SDL_Event& e) {
-        for (const Command& c : in.translate(e, window)) got.push_back(c);
-    };
-    feed(mouseButton(SDL_MOUSEBUTTONDOWN, 280, 680, 10));
-    // SDL's mouse copies of touches, other buttons and a finger while the mouse holds the
-    // pointer: none of them reach the game.
-    feed(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, 11, SDL_TOUCH_MOUSEID));
-    feed(mouseMotion(10, 10, SDL_TOUCH_MOUSEID));
-    feed(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, 12, 0, SDL_BUTTON_RIGHT));
-    feed(finger(SDL_FINGERDOWN, 0.5f, 0.5f, 13));
-    feed(mouseMotion(640, 1040));
-    feed(mouseButton(SDL_MOUSEBUTTONUP, 640, 1040, 2000));
-    const std::vector<Command> want = {
-        {Kind::PointerDown, {140, 340}},
-        {Kind::PointerMove, {320, 520}},
-        {Kind::PointerUp, {320, 520}},
-    };
-    EXPECT_EQ(got, want);
-}
-
-TEST(Input, OneFingerAtATime) {
+TEST(Input, OnlyTheLeftButtonAndRealFingersPoint) {
     const Size window{640, 1136};
-    InputTranslator in;
-    std::vector<Command> got;
-    auto feed = [&](const SDL_Event& e) {
-        for (const Command& c : in.translate(e, window)) got.push_back(c);
+    struct Case {
+        const char* what;
+        SDL_Event event;
+        std::optional<Phase> phase;
     };
-    feed(finger(SDL_FINGERDOWN, 0.25f, 0.5f, 0, 7));
-    feed(finger(SDL_FINGERDOWN, 0.75f, 0.5f, 0, 8));  // a second finger: ignored
-    feed(finger(SDL_FINGERMOTION, 0.75f, 0.25f, 0, 8));
-    feed(finger(SDL_FINGERMOTION, 0.5f, 0.5f, 0, 7));
-    feed(mouseMotion(0, 0));  // the mouse does not steer a held finger's pointer
-    feed(finger(SDL_FINGERUP, 0.75f, 0.5f, 0, 8));
-    feed(finger(SDL_FINGERUP, 0.5f, 0.75f, 2000, 7));
-    feed(finger(SDL_FINGERDOWN, 0.75f, 0.5f, 3000, 8));  // now a new press is taken
-    ASSERT_EQ(got.size(), 4u);
-    EXPECT_EQ(got[0].kind, Kind::PointerDown);
-    EXPECT_EQ(got[1].kind, Kind::PointerMove);
-    EXPECT_NEAR(got[1].at.x, 320, 1e-3);
-    EXPECT_EQ(got[2].kind, Kind::PointerUp);
-    EXPECT_NEAR(got[2].at.y, 852, 1e-3);
-    EXPECT_EQ(got[3].kind, Kind::PointerDown);
-    EXPECT_NEAR(got[3].at.x, 480, 1e-3);
+    const Case cases[] = {
+        {"the left button", mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, 0), Phase::Down},
+        {"its release", mouseButton(SDL_MOUSEBUTTONUP, 10, 10, 0), Phase::Up},
+        {"a move", mouseMotion(10, 10), Phase::Move},
+        {"the right button", mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, 0, 0, SDL_BUTTON_RIGHT),
+         std::nullopt},
+        // SDL's mouse copies of touches: the finger events carry them already.
+        {"a touch's copy", mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, 0, SDL_TOUCH_MOUSEID),
+         std::nullopt},
+        {"a touch's moving copy", mouseMotion(10, 10, SDL_TOUCH_MOUSEID), std::nullopt},
+        {"a finger down", finger(SDL_FINGERDOWN, 0.5f, 0.5f, 0), Phase::Down},
+        {"a finger moving", finger(SDL_FINGERMOTION, 0.5f, 0.5f, 0), Phase::Move},
+        {"a finger up", finger(SDL_FINGERUP, 0.5f, 0.5f, 0), Phase::Up},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Command> got = translate(c.event, window);
+        ASSERT_EQ(got.has_value(), c.phase.has_value()) << c.what;
+        if (got) {
+            EXPECT_EQ(got->pointer.phase, *c.phase) << c.what;
+        }
+    }
 }
 
 TEST(Input, WindowAndApplicationEvents) {
@@ -215,23 +213,11 @@ TEST(Input, WindowAndApplicationEvents) {
         {quit, {Kind::Quit}},
     };
     for (const Case& c : cases) {
-        InputTranslator in;
         std::vector<Kind> kinds;
-        for (const Command& cmd : in.translate(c.event, window)) kinds.push_back(cmd.kind);
+        if (const std::optional<Command> cmd = translate(c.event, window))
+            kinds.push_back(cmd->kind);
         EXPECT_EQ(kinds, c.kinds) << "event type " << c.event.type;
     }
-}
-
-TEST(Input, LosingFocusLetsGoOfAHeldPointer) {
-    const Size window{640, 1136};
-    InputTranslator in;
-    in.translate(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100, 0), window);
-    in.translate(mouseMotion(400, 120), window);
-    const auto out = in.translate(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), window);
-    const std::vector<Command> want = {{Kind::PointerUp, {400, 120}}, {Kind::Deactivated}};
-    EXPECT_EQ(out, want) << "released where it was, and no swipe from it";
-    // The mouse's own release, when it comes, is for a press the game no longer holds.
-    EXPECT_TRUE(in.translate(mouseButton(SDL_MOUSEBUTTONUP, 400, 120, 10), window).empty());
 }
 
 TEST(Swipe, Thresholds) {
@@ -270,35 +256,6 @@ TEST(Swipe, TimeIsMeasuredAcrossTheCounterWrapping) {
     s.press({500, 500}, 5000);
     s.cancel();
     EXPECT_EQ(s.release({200, 500}, 5010), 0);
-}
-
-// A flick on the level select is a release and then a swipe; in stage units, so a small
-// window needs a proportionally short flick.
-TEST(Input, AFlickIsAReleaseAndASwipe) {
-    for (Size window : {Size{640, 1136}, Size{320, 568}, Size{1920, 1080}}) {
-        const Letterbox box = fitStage(window);
-        const Point from = box.toWindow({480, 600}), to = box.toWindow({300, 620});
-        InputTranslator in;
-        in.translate(finger(SDL_FINGERDOWN, static_cast<float>(from.x / window.width),
-                            static_cast<float>(from.y / window.height), 100),
-                     window);
-        const auto out = in.translate(finger(SDL_FINGERUP, static_cast<float>(to.x / window.width),
-                                             static_cast<float>(to.y / window.height), 300),
-                                      window);
-        ASSERT_EQ(out.size(), 2u) << window.width;
-        EXPECT_EQ(out[0].kind, Kind::PointerUp);
-        EXPECT_EQ(out[1].kind, Kind::Swipe);
-        EXPECT_EQ(out[1].offsetX, -1);
-
-        in.translate(
-            mouseButton(SDL_MOUSEBUTTONDOWN, static_cast<int>(to.x), static_cast<int>(to.y), 400),
-            window);
-        const auto back = in.translate(
-            mouseButton(SDL_MOUSEBUTTONUP, static_cast<int>(from.x), static_cast<int>(from.y), 500),
-            window);
-        ASSERT_EQ(back.size(), 2u);
-        EXPECT_EQ(back[1].offsetX, 1);
-    }
 }
 
 }  // namespace

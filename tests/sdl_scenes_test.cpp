@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "content/level_tables.h"
+#include "game/drive/scenes.h"
 #include "game/game_root.h"
-#include "platform/sdl/options.h"
-#include "platform/sdl/scenes.h"
+#include "platform/desktop/options.h"
 
 namespace gt::desktop {
 namespace {

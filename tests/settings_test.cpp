@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "game/game_root.h"
-#include "platform/desktop/json_lines_analytics.h"
 #include "platform/common/settings_file.h"
-#include "platform/sdl/options.h"
+#include "platform/desktop/json_lines_analytics.h"
+#include "platform/desktop/options.h"
 #include "tests/support/player.h"
 #include "tests/support/run.h"
 #include "tests/support/temp_dir.h"

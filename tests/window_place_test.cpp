@@ -1,6 +1,6 @@
 // Where the window opens: the first time as large as the display allows in the stage's shape,
 // then where the player left it, as long as the displays still have room for it there.
-#include "platform/sdl/window_place.h"
+#include "platform/desktop/window_place.h"
 
 #include <gtest/gtest.h>
 

@@ -160,7 +160,7 @@ void HouseAdverts::present() {
     });
 }
 
-bool HouseAdverts::closeInterstitial() {
+bool HouseAdverts::close() {
     if (interstitial_ != Interstitial::Showing) return false;
     interstitial_ = Interstitial::Idle;
     pressOnClose_ = false;
@@ -192,7 +192,7 @@ bool HouseAdverts::pointerUp(double x, double y) {
     const Owner owner = std::exchange(press_, Owner::None);
     if (owner == Owner::Stage) return false;
     if (owner == Owner::Interstitial && pressOnClose_ && closeButton().contains({x, y})) {
-        closeInterstitial();
+        close();
         return true;
     }
     return owner != Owner::None || capturesInput();

@@ -13,11 +13,12 @@
 
 #include "art/painter.h"
 #include "core/runtime/geometry.h"
+#include "platform/common/overlay.h"
 #include "services/services.h"
 
 namespace gt {
 
-class HouseAdverts final : public Adverts {
+class HouseAdverts final : public Adverts, public Overlay {
   public:
     static constexpr double kLoadMs = 500;  // the pretended download of an interstitial
     static constexpr double kBannerWidth = 640, kBannerHeight = 100;
@@ -35,21 +36,23 @@ class HouseAdverts final : public Adverts {
     bool loadInterstitial(std::string_view adUnitId, bool showWhenLoaded) override;
 
     // Runs the clock on by `ms` and delivers what came due.
-    void advance(double ms);
+    void advance(double ms) override;
 
     // Stage coordinates. True when the adverts take the input and the stage must not see it.
     // A gesture belongs to whoever took its press: one the stage took before an interstitial
     // appeared ends in the stage, so no press is left hanging there.
-    bool pointerDown(double x, double y);
-    bool pointerMove(double x, double y);
-    bool pointerUp(double x, double y);
+    bool pointerDown(double x, double y) override;
+    bool pointerMove(double x, double y) override;
+    bool pointerUp(double x, double y) override;
     // While an interstitial shows, nothing reaches the stage (swipes and keys included).
-    bool capturesInput() const { return interstitial_ == Interstitial::Showing; }
+    bool capturesInput() const override { return interstitial_ == Interstitial::Showing; }
+    // The banner or an interstitial is up.
+    bool shows() const override { return bannerShown_ || capturesInput(); }
     // The Back key's way out of an interstitial; false when none shows.
-    bool closeInterstitial();
+    bool close() override;
 
     // In stage units, over the stage; nothing when nothing shows.
-    void draw(art::Painter& p) const;
+    void draw(art::Painter& p) const override;
 
     bool bannerShown() const { return bannerShown_; }
     int bannerMessage() const { return message_; }

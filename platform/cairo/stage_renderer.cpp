@@ -137,17 +137,6 @@ bool alignedWithDevice(const cairo_matrix_t& m) {
 
 }  // namespace
 
-View letterbox(int width, int height) {
-    using geometry::kStageHeight;
-    using geometry::kStageWidth;
-    View v;
-    if (width <= 0 || height <= 0) return v;
-    v.scale = std::min(width / kStageWidth, height / kStageHeight);
-    v.x = (width - kStageWidth * v.scale) / 2;
-    v.y = (height - kStageHeight * v.scale) / 2;
-    return v;
-}
-
 StageRenderer::StageRenderer() : cpu_(std::make_unique<CpuCompositor>()), lister_(pictures_) {
     requireGameFont();
 }
@@ -161,17 +150,19 @@ std::size_t StageRenderer::underlaid() const {
     return cpu_->underlaid();
 }
 
-void StageRenderer::render(cairo_t* cr, const Stage& stage, const View& view) {
+void StageRenderer::render(cairo_t* cr, const Stage& stage, const StagePlace& place) {
+    if (place.scale <= 0) return;  // an empty target shows nothing
     cairo_save(cr);
-    cairo_translate(cr, view.x, view.y);
-    drawStage(cr, stage, view.scale, true, false);
+    cairo_translate(cr, place.x, place.y);
+    drawStage(cr, stage, place.scale, true, false);
     cairo_restore(cr);
 }
 
-void StageRenderer::renderOver(cairo_t* cr, const Stage& stage, const View& view) {
+void StageRenderer::renderOver(cairo_t* cr, const Stage& stage, const StagePlace& place) {
+    if (place.scale <= 0) return;
     cairo_save(cr);
-    cairo_translate(cr, view.x, view.y);
-    drawStage(cr, stage, view.scale, true, true);
+    cairo_translate(cr, place.x, place.y);
+    drawStage(cr, stage, place.scale, true, true);
     cairo_restore(cr);
 }
 
@@ -369,12 +360,18 @@ Surface roomImage(const cairo_matrix_t& stageToDevice, int width, int height) {
     return image;
 }
 
+cairo_matrix_t matrixOf(const StagePlace& place) {
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, place.scale, 0, 0, place.scale, place.x, place.y);
+    return m;
+}
+
 Surface renderImage(StageRenderer& renderer, const Stage& stage, int width, int height) {
     Surface image(
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 1), std::max(height, 1)));
     const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(image.get()),
                                                                 &cairo_destroy);
-    renderer.render(cr.get(), stage, letterbox(width, height));
+    renderer.render(cr.get(), stage, placeStage({width, height}));
     cairo_surface_flush(image.get());
     return image;
 }

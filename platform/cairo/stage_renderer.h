@@ -20,17 +20,9 @@
 #include "platform/cairo/surface.h"
 #include "platform/common/compositor.h"
 #include "platform/common/frame_lister.h"
+#include "platform/common/stage_place.h"
 
 namespace gt {
-
-// Where the stage lands on the target: device = stage * scale + (x, y).
-struct View {
-    double scale = 1;
-    double x = 0, y = 0;
-};
-
-// The largest view of the whole stage that fits a target of this size, centred, its aspect kept.
-View letterbox(int width, int height);
 
 class CpuCompositor;
 
@@ -45,11 +37,11 @@ class StageRenderer {
     // Paints the whole target: the bars around the stage, then the stage. The bars show the
     // room going on beyond the stage's edges, under the veil that lies over the stage, if any;
     // the stage keeps to the device pixels it covers whole, the bars have the rest.
-    void render(cairo_t* cr, const Stage& stage, const View& view);
+    void render(cairo_t* cr, const Stage& stage, const StagePlace& place);
     // The same onto a target that still holds the last picture rendered through here with the
     // same view: only the stage's pixels that changed are painted again, and the bars when the
     // veil over them changed.
-    void renderOver(cairo_t* cr, const Stage& stage, const View& view);
+    void renderOver(cairo_t* cr, const Stage& stage, const StagePlace& place);
     // Only the stage, its top left at the context's origin, `scale` user units per stage unit,
     // clipped to its own area. Pictures are cached at the resulting device scale.
     void drawStage(cairo_t* cr, const Stage& stage, double scale);
@@ -124,7 +116,10 @@ class StageRenderer {
 // `stageToDevice` places the stage: what the bars of a window of that size show.
 Surface roomImage(const cairo_matrix_t& stageToDevice, int width, int height);
 
-// Renders the stage into a new image of the given size, letterboxed.
+// The placement as cairo's matrix from stage units to the device.
+cairo_matrix_t matrixOf(const StagePlace& place);
+
+// Renders the stage into a new image of the given size, placed as a window of that size shows it.
 Surface renderImage(StageRenderer& renderer, const Stage& stage, int width, int height);
 
 // Writes the image as a PNG, whole or not at all (writePngFile); an empty string on success,

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/cairo/cairo_painter.h"
-#include "platform/common/letterbox.h"
+#include "platform/common/stage_place.h"
 
 namespace gt::desktop {
 
@@ -33,7 +33,7 @@ GpuScreen::GpuScreen(SDL_Renderer* renderer, bool vsync)
     : renderer_(renderer), vsync_(vsync), compositor_(renderer) {}
 
 GpuScreen::~GpuScreen() {
-    if (adverts_) SDL_DestroyTexture(adverts_);
+    if (overlay_) SDL_DestroyTexture(overlay_);
     SDL_DestroyRenderer(renderer_);
 }
 
@@ -41,25 +41,18 @@ std::int64_t GpuScreen::shortestLoopUs(int refreshHz) const {
     return presented_ && vsync_ ? 1'000'000 / 240 : 1'000'000 / std::max(refreshHz, 30);
 }
 
-void GpuScreen::present(Picture& picture, const GameRoot& game, const HouseAdverts* adverts,
-                        bool invalid) {
+void GpuScreen::present(Picture& picture, const SessionFrame& frame, bool invalid) {
     presented_ = false;
     Size pixels;
     if (SDL_GetRendererOutputSize(renderer_, &pixels.width, &pixels.height) != 0) return;
-    const Letterbox box = fitStage(pixels);
-    if (box.scale <= 0) return;
-    // On whole pixels, as the processor's compositor places it.
-    cairo_matrix_t m;
-    cairo_matrix_init(&m, box.scale, 0, 0, box.scale, std::round(box.left), std::round(box.top));
-    const bool advertsShow =
-        adverts &&
-        (adverts->bannerShown() || adverts->interstitial() == HouseAdverts::Interstitial::Showing);
+    const StagePlace place = placeStage(pixels);
+    if (place.scale <= 0) return;
+    const cairo_matrix_t m = matrixOf(place);
     if (pixels.width != roomSize_.width || pixels.height != roomSize_.height) {
         drawRoom(m, pixels);
         roomSize_ = pixels;
     }
-    // Adverts are drawn afresh over each frame, so a frame under them is drawn whole.
-    if (invalid || advertsShow) compositor_.invalidate();
+    if (invalid || frame.whole) compositor_.invalidate();
     // Listing alone, the frame is drawn below once the adverts can go over it.
     struct Lister final : Compositor {
         GpuCompositor& to;
@@ -71,16 +64,17 @@ void GpuScreen::present(Picture& picture, const GameRoot& game, const HouseAdver
         void dropPicture(PictureId id) override { to.dropPicture(id); }
         void composite(const FrameList& f) override { frame = &f; }
     } lister(compositor_);
-    picture.compose(lister, game, m, pixels);
+    picture.compose(lister, frame.stage, m, pixels);
     if (!compositor_.failure().empty() && !failureTold_) {
         // The frame goes on without the picture; said once, not sixty times a second.
         std::fprintf(stderr, "geartrain: %s (try --renderer cpu)\n", compositor_.failure().c_str());
         failureTold_ = true;
     }
     if (!lister.frame || !compositor_.draw(*lister.frame)) return;
-    if (advertsShow) {
+    if (frame.overlay) {
         const FrameList& f = *lister.frame;
-        drawAdverts(*adverts, {f.stage.x, f.stage.y, f.stage.width, f.stage.height}, box.scale);
+        drawOverlay(*frame.overlay, {f.stage.x, f.stage.y, f.stage.width, f.stage.height},
+                    place.scale);
     }
     SDL_RenderPresent(renderer_);
     presented_ = true;
@@ -94,23 +88,23 @@ void GpuScreen::drawRoom(const cairo_matrix_t& stageToDevice, Size pixels) {
     }
 }
 
-void GpuScreen::drawAdverts(const HouseAdverts& adverts, const SDL_Rect& stage, double scale) {
+void GpuScreen::drawOverlay(const Overlay& overlay, const SDL_Rect& stage, double scale) {
     int w = 0, h = 0;
-    if (adverts_) SDL_QueryTexture(adverts_, nullptr, nullptr, &w, &h);
-    if (!adverts_ || w != stage.w || h != stage.h) {
-        if (adverts_) SDL_DestroyTexture(adverts_);
-        adverts_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+    if (overlay_) SDL_QueryTexture(overlay_, nullptr, nullptr, &w, &h);
+    if (!overlay_ || w != stage.w || h != stage.h) {
+        if (overlay_) SDL_DestroyTexture(overlay_);
+        overlay_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                      SDL_TEXTUREACCESS_STREAMING, stage.w, stage.h);
-        if (!adverts_) return;
+        if (!overlay_) return;
         SDL_SetTextureBlendMode(
-            adverts_,
+            overlay_,
             SDL_ComposeCustomBlendMode(
                 SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
                 SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD));
     }
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(adverts_, nullptr, &pixels, &pitch) != 0) return;
+    if (SDL_LockTexture(overlay_, nullptr, &pixels, &pitch) != 0) return;
     cairo_surface_t* s = cairo_image_surface_create_for_data(
         static_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, stage.w, stage.h, pitch);
     cairo_t* cr = cairo_create(s);
@@ -119,12 +113,12 @@ void GpuScreen::drawAdverts(const HouseAdverts& adverts, const SDL_Rect& stage, 
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_scale(cr, scale, scale);
     CairoPainter painter(cr);
-    adverts.draw(painter);
+    overlay.draw(painter);
     cairo_destroy(cr);
     cairo_surface_flush(s);
     cairo_surface_destroy(s);
-    SDL_UnlockTexture(adverts_);
-    SDL_RenderCopy(renderer_, adverts_, nullptr, &stage);
+    SDL_UnlockTexture(overlay_);
+    SDL_RenderCopy(renderer_, overlay_, nullptr, &stage);
 }
 
 }  // namespace gt::desktop

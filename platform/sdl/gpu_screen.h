@@ -7,11 +7,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "game/game_root.h"
-#include "platform/adverts/house_ads.h"
-#include "platform/common/letterbox.h"
+#include "platform/cairo/picture.h"
+#include "platform/common/session.h"
+#include "platform/common/stage_place.h"
 #include "platform/sdl/gpu_compositor.h"
-#include "platform/sdl/picture.h"
 
 namespace gt::desktop {
 
@@ -26,7 +25,7 @@ class GpuScreen {
     GpuScreen& operator=(const GpuScreen&) = delete;
 
     // One loop's frame: drawn and presented only when it changed, or when `invalid`.
-    void present(Picture& picture, const GameRoot& game, const HouseAdverts* adverts, bool invalid);
+    void present(Picture& picture, const SessionFrame& frame, bool invalid);
     // The shortest loop: the display paces a present where it can, nothing paces a frame
     // left as it was.
     std::int64_t shortestLoopUs(int refreshHz) const;
@@ -36,13 +35,13 @@ class GpuScreen {
     GpuScreen(SDL_Renderer* renderer, bool vsync);
     // The room beyond the stage, for the bars of a window of this size.
     void drawRoom(const cairo_matrix_t& stageToDevice, Size pixels);
-    // The adverts drawn on the processor over the stage, as a texture.
-    void drawAdverts(const HouseAdverts& adverts, const SDL_Rect& stage, double scale);
+    // The overlay drawn on the processor over the stage, as a texture.
+    void drawOverlay(const Overlay& overlay, const SDL_Rect& stage, double scale);
 
     SDL_Renderer* renderer_;
     bool vsync_;
     GpuCompositor compositor_;
-    SDL_Texture* adverts_ = nullptr;
+    SDL_Texture* overlay_ = nullptr;
     Size roomSize_;
     bool presented_ = false;
     bool failureTold_ = false;

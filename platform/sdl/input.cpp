@@ -1,7 +1,5 @@
 #include "platform/sdl/input.h"
 
-#include <optional>
-
 namespace gt::desktop {
 namespace {
 
@@ -37,105 +35,68 @@ std::optional<Key> keyOfPlay(const SDL_KeyboardEvent& k) {
     }
 }
 
+Command pointer(PointerEvent::Phase phase, PointerSource source, long id, Point at, Uint32 ms) {
+    return {Command::Kind::Pointer, {phase, source, id, at, ms}};
+}
+
 }  // namespace
 
-void InputTranslator::down(std::vector<Command>& out, Point stage, Uint32 ms) {
-    last_ = stage;
-    swipe_.press(stage, ms);
-    out.push_back({Command::Kind::PointerDown, stage});
-}
-
-void InputTranslator::up(std::vector<Command>& out, Point stage, Uint32 ms) {
-    holder_ = Holder::None;
-    last_ = stage;
-    out.push_back({Command::Kind::PointerUp, stage});
-    if (const int offset = swipe_.release(stage, ms)) {
-        out.push_back({Command::Kind::Swipe, stage, offset});
-    }
-}
-
-std::vector<Command> InputTranslator::translate(const SDL_Event& e, Size window) {
-    std::vector<Command> out;
-    const Letterbox box = fitStage(window);
+std::optional<Command> translate(const SDL_Event& e, Size window) {
+    using Phase = PointerEvent::Phase;
+    const StagePlace place = placeStage(window);
     auto mouseAt = [&](int x, int y) {
-        return box.toStage({static_cast<double>(x), static_cast<double>(y)});
+        return place.toStage({static_cast<double>(x), static_cast<double>(y)});
     };
     auto fingerAt = [&](const SDL_TouchFingerEvent& f) {
-        return box.toStage(fromNormalised(window, f.x, f.y));
+        return place.toStage(fromNormalised(window, f.x, f.y));
     };
+    const auto mouse = PointerSource::Mouse, finger = PointerSource::Finger;
     switch (e.type) {
+        // SDL also reports touches as mouse events; the finger events carry them already.
         case SDL_MOUSEBUTTONDOWN:
-            // SDL also reports touches as mouse events; the finger events carry them already.
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
-                holder_ != Holder::None) {
-                break;
-            }
-            holder_ = Holder::Mouse;
-            down(out, mouseAt(e.button.x, e.button.y), e.button.timestamp);
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID || holder_ == Holder::Finger) break;
-            last_ = mouseAt(e.motion.x, e.motion.y);
-            out.push_back({Command::Kind::PointerMove, last_});
-            break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
-                holder_ != Holder::Mouse) {
-                break;
-            }
-            up(out, mouseAt(e.button.x, e.button.y), e.button.timestamp);
-            break;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            return pointer(e.type == SDL_MOUSEBUTTONDOWN ? Phase::Down : Phase::Up, mouse, 0,
+                           mouseAt(e.button.x, e.button.y), e.button.timestamp);
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            return pointer(Phase::Move, mouse, 0, mouseAt(e.motion.x, e.motion.y),
+                           e.motion.timestamp);
         case SDL_FINGERDOWN:
-            // One pointer: a second finger is ignored until the first lifts.
-            if (holder_ != Holder::None) break;
-            holder_ = Holder::Finger;
-            finger_ = e.tfinger.fingerId;
-            down(out, fingerAt(e.tfinger), e.tfinger.timestamp);
-            break;
         case SDL_FINGERMOTION:
-            if (holder_ != Holder::Finger || e.tfinger.fingerId != finger_) break;
-            last_ = fingerAt(e.tfinger);
-            out.push_back({Command::Kind::PointerMove, last_});
-            break;
-        case SDL_FINGERUP:
-            if (holder_ != Holder::Finger || e.tfinger.fingerId != finger_) break;
-            up(out, fingerAt(e.tfinger), e.tfinger.timestamp);
-            break;
+        case SDL_FINGERUP: {
+            const Phase phase = e.type == SDL_FINGERDOWN ? Phase::Down
+                                : e.type == SDL_FINGERUP ? Phase::Up
+                                                         : Phase::Move;
+            return pointer(phase, finger, static_cast<long>(e.tfinger.fingerId),
+                           fingerAt(e.tfinger), e.tfinger.timestamp);
+        }
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                out.push_back({Command::Kind::Activated});
-            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                // A press the window will never see end would leave a piece stuck to nothing.
-                if (holder_ != Holder::None) {
-                    holder_ = Holder::None;
-                    swipe_.cancel();
-                    out.push_back({Command::Kind::PointerUp, last_});
-                }
-                out.push_back({Command::Kind::Deactivated});
-            }
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                return Command{Command::Kind::Activated};
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                return Command{Command::Kind::Deactivated};
             break;
         case SDL_APP_DIDENTERFOREGROUND:
-            out.push_back({Command::Kind::Activated});
-            break;
+            return Command{Command::Kind::Activated};
         case SDL_APP_DIDENTERBACKGROUND:
-            out.push_back({Command::Kind::Deactivated});
-            break;
+            return Command{Command::Kind::Deactivated};
         case SDL_KEYDOWN:
-            if (e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
-                out.push_back({Command::Kind::Back});
-            } else if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) {
-                out.push_back({Command::Kind::ToggleFullscreen});
-            } else if (const std::optional<Key> key = keyOfPlay(e.key)) {
-                out.push_back({Command::Kind::Key, {}, 0, *key});
+            if (e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) return Command{Command::Kind::Back};
+            if (e.key.keysym.scancode == SDL_SCANCODE_F11) {
+                if (e.key.repeat) break;
+                return Command{Command::Kind::ToggleFullscreen};
+            }
+            if (const std::optional<Key> key = keyOfPlay(e.key)) {
+                return Command{Command::Kind::Key, {}, *key};
             }
             break;
         case SDL_QUIT:
-            out.push_back({Command::Kind::Quit});
-            break;
+            return Command{Command::Kind::Quit};
         default:
             break;
     }
-    return out;
+    return std::nullopt;
 }
 
 }  // namespace gt::desktop

@@ -9,20 +9,20 @@
 #include <string_view>
 #include <vector>
 
-#include "game/game_root.h"
+#include "game/drive/autoplay.h"
+#include "game/drive/scenes.h"
 #include "platform/adverts/house_ads.h"
 #include "platform/audio/desktop_sound.h"
+#include "platform/cairo/picture.h"
+#include "platform/common/session.h"
 #include "platform/common/settings_file.h"
 #include "platform/desktop/file_store.h"
 #include "platform/desktop/json_lines_analytics.h"
+#include "platform/desktop/opening.h"
+#include "platform/desktop/options.h"
 #include "platform/desktop/window_state.h"
 #include "platform/net/url_monitor.h"
-#include "platform/sdl/autoplay.h"
 #include "platform/sdl/desktop_device.h"
-#include "platform/sdl/opening.h"
-#include "platform/sdl/options.h"
-#include "platform/sdl/picture.h"
-#include "platform/sdl/scenes.h"
 #include "platform/sdl/window.h"
 
 namespace {
@@ -56,14 +56,8 @@ void logLines(std::string_view prefix, std::string_view text) {
 }
 
 int screenshot(const gt::desktop::Options& o) {
-    gt::desktop::Picture picture;
-    gt::desktop::Scene scene;
     std::string error;
-    if (!scene.setUp(o.scene, error)) {
-        std::fprintf(stderr, "geartrain: %s\n", error.c_str());
-        return 1;
-    }
-    if (!gt::desktop::writeScreenshot(picture, scene.game(), o.size, o.screenshot, error)) {
+    if (!gt::writeSceneShot(o.scene, o.size, o.frames, o.screenshot, error)) {
         std::fprintf(stderr, "geartrain: %s\n", error.c_str());
         return 1;
     }
@@ -82,9 +76,14 @@ std::string offlineHint(const std::filesystem::path& settings) {
 
 // A window on a scene played to, its progress in memory: to look at or measure one screen.
 int openScene(const gt::desktop::Options& o) {
-    gt::desktop::Scene scene;
+    gt::Scene scene;
     std::string error;
-    if (!scene.setUp(o.open, error)) {
+    if (!scene.choose(o.open, error)) {
+        std::fprintf(stderr, "geartrain: %s\n", error.c_str());
+        return 1;
+    }
+    gt::Session session(scene.services());
+    if (!scene.playTo(session.game(), session.keys(), error)) {
         std::fprintf(stderr, "geartrain: %s\n", error.c_str());
         return 1;
     }
@@ -95,14 +94,14 @@ int openScene(const gt::desktop::Options& o) {
     w.fullscreen = o.fullscreen;
     w.renderer = o.renderer;
     w.started = true;
-    gt::desktop::Picture picture;
-    const int status = gt::desktop::runWindow(scene.game(), picture, device, w, &stopRequested);
+    gt::Picture picture;
+    const int status = gt::desktop::runWindow(session, picture, device, w, &stopRequested);
     SDL_Quit();
     return status;
 }
 
 int play(const gt::desktop::Options& o, const gt::desktop::Opened& opened) {
-    using gt::desktop::Autoplay;
+    using gt::Autoplay;
     const std::filesystem::path dir = gt::dataDirectory();
     if (dir.empty()) {
         std::fprintf(stderr,
@@ -141,22 +140,24 @@ int play(const gt::desktop::Options& o, const gt::desktop::Opened& opened) {
         audio.emplace(logLine, gt::desktop::DesktopSound::DeviceLater{});
         services.sound = &audio->sound();
     }
-    if (o.houseAds && !(autoplay && o.headless)) services.adverts = &houseAds;
-    gt::GameRoot game(services);
-    if (opened.level) game.playAtStart(*opened.level);
-    if (o.editor) game.editAtStart();
+    const bool adverts = o.houseAds && !(autoplay && o.headless);
+    if (adverts) services.adverts = &houseAds;
+    gt::Session session(services, adverts ? &houseAds : nullptr);
+    if (opened.level) session.open(*opened.level);
+    if (o.editor) session.edit();
 
     std::optional<Autoplay> driver;
-    if (o.mode == gt::desktop::Options::Mode::Autoplay) {
-        driver.emplace(game, o.levels, [](std::string_view line) {
+    if (autoplay) {
+        driver.emplace(session.game(), o.levels, [](std::string_view line) {
             std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
             std::fflush(stdout);
         });
+        session.drive(&*driver, o.fast);
     }
 
     if (driver && o.headless) {
-        game.startUp();
-        gt::desktop::runWithoutWindow(game, *driver, !o.fast, &stopRequested);
+        session.start();
+        gt::runWithoutWindow(session.game(), *driver, !o.fast, &stopRequested);
     } else {
         gt::desktop::WindowSettings w;
         w.size = o.size;
@@ -170,10 +171,7 @@ int play(const gt::desktop::Options& o, const gt::desktop::Opened& opened) {
                 gt::saveWindowState(windowFile, state, logLine);
             };
         }
-        w.driver = driver ? &*driver : nullptr;
-        w.fast = o.fast;
         w.renderer = o.renderer;
-        w.adverts = services.adverts ? &houseAds : nullptr;
         w.shown = [&] {
             if (audio) audio->openDevice();
         };
@@ -181,13 +179,13 @@ int play(const gt::desktop::Options& o, const gt::desktop::Opened& opened) {
             if (monitor) monitor->pump();
             if (audio) audio->pump();
         };
-        gt::desktop::Picture picture;  // before the window: a missing font is told at once
-        const int status = gt::desktop::runWindow(game, picture, device, w, &stopRequested);
+        gt::Picture picture;  // before the window: a missing font is told at once
+        const int status = gt::desktop::runWindow(session, picture, device, w, &stopRequested);
         if (audio) audio->close();
         SDL_Quit();
         if (status != 0) return status;
     }
-    game.handleQuit();
+    session.quit();
     if (driver) {
         if (driver->state() == Autoplay::State::Failed) {
             std::fprintf(stderr, "geartrain: autoplay: %s\n", driver->error().c_str());

@@ -12,10 +12,9 @@
 #include <vector>
 
 #include "platform/cairo/cairo_painter.h"
-#include "platform/common/frame_clock.h"
+#include "platform/cairo/picture.h"
 #include "platform/sdl/gpu_screen.h"
 #include "platform/sdl/input.h"
-#include "platform/sdl/picture.h"
 
 namespace gt::desktop {
 namespace {
@@ -150,25 +149,22 @@ class Screen {
 
     // The frame is drawn at the window's own pixel size, bars and all, so SDL copies it without
     // scaling.
-    void present(Picture& picture, const GameRoot& game, const HouseAdverts* adverts, bool smooth) {
-        if (gpu_) return gpu_->present(picture, game, adverts, std::exchange(invalid_, false));
-        if (direct_) return presentDirect(picture, game, adverts, smooth);
+    void present(Picture& picture, const SessionFrame& frame, bool smooth) {
+        if (gpu_) return gpu_->present(picture, frame, std::exchange(invalid_, false));
+        if (direct_) return presentDirect(picture, frame, smooth);
         Size pixels;
         if (SDL_GetRendererOutputSize(renderer_, &pixels.width, &pixels.height) != 0) return;
-        const Letterbox box = fitStage(pixels);
-        if (box.scale <= 0) return;
+        const StagePlace place = placeStage(pixels);
+        if (place.scale <= 0) return;
         bool fresh = false;
         if (!texture_ || pixels.width != textureSize_.width ||
             pixels.height != textureSize_.height) {
             if (!resize(pixels, smooth)) return;
             fresh = true;
         }
-        // An advert is drawn over the stage afresh each frame, so it needs the whole of it.
-        const bool advertsShow = showsAdverts(adverts);
-        if (std::exchange(advertsShowed_, advertsShow) || advertsShow) fresh = true;
-        const View view = onWholePixels(box);
-        picture.drawFrame(cr_, game, view, smooth, !fresh);
-        if (advertsShow) drawAdverts(*adverts, view);
+        if (frame.whole) fresh = true;
+        picture.drawFrame(cr_, frame.stage, place, smooth, !fresh);
+        if (frame.overlay) drawOverlay(*frame.overlay, place);
         cairo_surface_flush(surface_);
         SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(surface_),
                           cairo_image_surface_get_stride(surface_));
@@ -216,8 +212,7 @@ class Screen {
                s->format->format == SDL_PIXELFORMAT_ARGB8888;
     }
 
-    void presentDirect(Picture& picture, const GameRoot& game, const HouseAdverts* adverts,
-                       bool smooth) {
+    void presentDirect(Picture& picture, const SessionFrame& frame, bool smooth) {
         // Asked again every frame: a resize gives the window new pixels.
         SDL_Surface* pixels = SDL_GetWindowSurface(window_);
         if (!pixels || !directFormat(pixels) || pixels->w <= 0 || pixels->h <= 0) return;
@@ -235,18 +230,15 @@ class Screen {
             windowPixels_ = pixels->pixels;
             textureSize_ = {pixels->w, pixels->h};
         }
-        // Adverts are drawn over the stage afresh each frame, so they need the whole of it.
-        const bool advertsShow = showsAdverts(adverts);
-        if (std::exchange(advertsShowed_, advertsShow) || advertsShow) fresh = true;
-        const Letterbox box = fitStage(textureSize_);
+        if (frame.whole) fresh = true;
+        const StagePlace place = placeStage(textureSize_);
         bool whole = true;
-        if (box.scale > 0 && cairo_status(cr_) == CAIRO_STATUS_SUCCESS) {
-            const View view = onWholePixels(box);
-            picture.drawFrame(cr_, game, view, smooth, !fresh);
+        if (place.scale > 0 && cairo_status(cr_) == CAIRO_STATUS_SUCCESS) {
+            picture.drawFrame(cr_, frame.stage, place, smooth, !fresh);
             if (!fresh) {
                 whole = picture.renderer().changedAll() || picture.renderer().paintedBars();
             }
-            if (advertsShow) drawAdverts(*adverts, view);
+            if (frame.overlay) drawOverlay(*frame.overlay, place);
             cairo_surface_flush(surface_);
         }
         if (SDL_MUSTLOCK(pixels)) SDL_UnlockSurface(pixels);
@@ -267,22 +259,12 @@ class Screen {
         }
     }
 
-    // The stage's corner on whole pixels, so its kept frame is copied without resampling.
-    static View onWholePixels(const Letterbox& box) {
-        return {box.scale, std::round(box.left), std::round(box.top)};
-    }
-
-    static bool showsAdverts(const HouseAdverts* adverts) {
-        return adverts && (adverts->bannerShown() ||
-                           adverts->interstitial() == HouseAdverts::Interstitial::Showing);
-    }
-
-    void drawAdverts(const HouseAdverts& adverts, const View& view) {
+    void drawOverlay(const Overlay& overlay, const StagePlace& place) {
         cairo_save(cr_);
-        cairo_translate(cr_, view.x, view.y);
-        cairo_scale(cr_, view.scale, view.scale);
+        cairo_translate(cr_, place.x, place.y);
+        cairo_scale(cr_, place.scale, place.scale);
         CairoPainter painter(cr_);
-        adverts.draw(painter);
+        overlay.draw(painter);
         cairo_restore(cr_);
     }
 
@@ -316,7 +298,6 @@ class Screen {
     bool direct_ = false;  // drawing into the window's own pixels, with no renderer
     const void* windowPixels_ = nullptr;
     bool invalid_ = true;  // the window's pixels may no longer hold the last picture
-    bool advertsShowed_ = false;
     std::vector<SDL_Rect> damage_;
     bool vsync_ = false;
     int refreshHz_ = 60;
@@ -335,23 +316,18 @@ class Screen {
 
 }  // namespace
 
-int runWindow(GameRoot& game, Picture& picture, const DesktopDevice& device,
+int runWindow(Session& session, Picture& picture, const DesktopDevice& device,
               const WindowSettings& settings, const volatile std::sig_atomic_t* stop) {
     Screen screen;
     if (!screen.open(settings)) return 1;
-    if (!settings.started) game.startUp();
-    InputTranslator input;
-    Keyboard keys(game);
-    FrameClock clock;
-    Autoplay* driver = settings.driver;
-    HouseAdverts* ads = settings.adverts;
+    if (!settings.started) session.start();
 
     bool running = true;
     bool shown = false;
     while (running && !(stop && *stop)) {
         const std::int64_t loopStart = nowUs();
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
+        while (running && SDL_PollEvent(&e)) {
             if (e.type == SDL_WINDOWEVENT) {
                 screen.invalidate();
                 if (e.window.event == SDL_WINDOWEVENT_MOVED ||
@@ -359,79 +335,36 @@ int runWindow(GameRoot& game, Picture& picture, const DesktopDevice& device,
                     screen.noteWindowed();
                 }
             }
-            for (const Command& c : input.translate(e, screen.windowSize())) {
-                switch (c.kind) {
-                    case Command::Kind::PointerDown:
-                        keys.pointerPressed();
-                        if (!driver && !(ads && ads->pointerDown(c.at.x, c.at.y))) {
-                            game.stage.pointerDown(c.at.x, c.at.y);
-                        }
-                        break;
-                    case Command::Kind::PointerMove:
-                        // A piece the keys carry does not follow the mouse.
-                        if (!driver && !keys.carrying() &&
-                            !(ads && ads->pointerMove(c.at.x, c.at.y))) {
-                            game.stage.pointerMove(c.at.x, c.at.y);
-                        }
-                        break;
-                    case Command::Kind::PointerUp:
-                        if (!driver && !(ads && ads->pointerUp(c.at.x, c.at.y))) {
-                            game.stage.pointerUp(c.at.x, c.at.y);
-                        }
-                        break;
-                    case Command::Kind::Swipe:
-                        if (!driver && !(ads && ads->capturesInput())) game.stage.swipe(c.offsetX);
-                        break;
-                    case Command::Kind::Activated:
-                        game.appActivated();
-                        break;
-                    case Command::Kind::Deactivated:
-                        game.appDeactivated();
-                        break;
-                    case Command::Kind::Back:
-                        if (!(ads && ads->closeInterstitial())) game.keyPressed(GameRoot::kBackKey);
-                        break;
-                    case Command::Kind::Key:
-                        if (driver) break;
-                        // An advert over the stage closes on Enter or Escape, as on its button.
-                        if (ads && ads->capturesInput()) {
-                            if (c.key == Key::Press || c.key == Key::Escape)
-                                ads->closeInterstitial();
-                        } else {
-                            keys.press(c.key);
-                        }
-                        break;
-                    case Command::Kind::ToggleFullscreen:
-                        screen.toggleFullscreen();
-                        break;
-                    case Command::Kind::Quit:
-                        running = false;
-                        break;
-                }
+            const std::optional<Command> c = translate(e, screen.windowSize());
+            if (!c) continue;
+            switch (c->kind) {
+                case Command::Kind::Pointer:
+                    session.pointer(c->pointer);
+                    break;
+                case Command::Kind::Activated:
+                case Command::Kind::Deactivated:
+                    session.activated(c->kind == Command::Kind::Activated);
+                    break;
+                case Command::Kind::Back:
+                    session.back();
+                    break;
+                case Command::Kind::Key:
+                    session.key(c->key);
+                    break;
+                case Command::Kind::ToggleFullscreen:
+                    screen.toggleFullscreen();
+                    break;
+                case Command::Kind::Quit:
+                    running = false;
+                    break;
             }
         }
         if (!running) break;
 
         screen.settle();
         if (settings.pump) settings.pump();
-        const double passed = clock.step(loopStart);
-        if (driver && settings.fast) {
-            // As many ticks as fit in a frame's worth of real time, then a picture.
-            while (driver->poll() == Autoplay::State::Running && nowUs() - loopStart < 15'000) {
-                game.stage.advanceFrames(1);
-            }
-        } else {
-            game.stage.advanceMs(passed);
-            if (driver) driver->poll();
-        }
-        if (driver && driver->state() != Autoplay::State::Running) break;
-        if (ads) {
-            ads->advance(passed);
-            // Nobody watches a game that plays itself: its adverts close as soon as they show.
-            if (driver) ads->closeInterstitial();
-        }
-
-        if (screen.visible()) screen.present(picture, game, ads, device.smoothScaling());
+        if (!session.advance(loopStart)) break;
+        if (screen.visible()) screen.present(picture, session.frame(), device.smoothScaling());
         if (settings.shown && !std::exchange(shown, true)) settings.shown();
         // Where vsync does not pace the loop (no vsync, a hidden window), a short sleep does.
         const std::int64_t spent = nowUs() - loopStart;

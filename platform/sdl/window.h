@@ -5,14 +5,12 @@
 #include <functional>
 #include <optional>
 
-#include "game/game_root.h"
-#include "platform/adverts/house_ads.h"
-#include "platform/common/letterbox.h"
-#include "platform/sdl/autoplay.h"
+#include "platform/cairo/picture.h"
+#include "platform/common/session.h"
+#include "platform/common/stage_place.h"
+#include "platform/desktop/renderer_choice.h"
+#include "platform/desktop/window_place.h"
 #include "platform/sdl/desktop_device.h"
-#include "platform/sdl/picture.h"
-#include "platform/sdl/renderer_choice.h"
-#include "platform/sdl/window_place.h"
 
 namespace gt::desktop {
 
@@ -22,19 +20,16 @@ struct WindowSettings {
     bool fullscreen = false;
     std::optional<WindowState> remembered;            // where the window was when it last closed
     std::function<void(const WindowState&)> closing;  // where it is as it closes
-    Autoplay* driver = nullptr;  // plays instead of the player; input then only steers the window
-    bool fast = false;           // with a driver: the clock runs as fast as the machine goes
-    HouseAdverts* adverts = nullptr;  // over the stage, and given the input before it
-    std::function<void()> pump;       // hands the game what the services' threads have for it
-    std::function<void()> shown;      // once the first picture is up
+    std::function<void()> pump;   // hands the game what the services' threads have for it
+    std::function<void()> shown;  // once the first picture is up
     RendererChoice renderer = RendererChoice::Auto;
     bool started = false;  // the game is already started (a scene played to): not again
 };
 
-// Opens the window, starts the game in it and runs until the window is closed, `stop` becomes
-// true or the driver ends. Returns 0, or 1 after printing why no window could be had; the game
-// is then not started.
-int runWindow(GameRoot& game, Picture& picture, const DesktopDevice& device,
+// Opens the window, starts the session's game in it and runs until the window is closed, `stop`
+// becomes true or the session's driver ends. Returns 0, or 1 after printing why no window could
+// be had; the game is then not started.
+int runWindow(Session& session, Picture& picture, const DesktopDevice& device,
               const WindowSettings& settings, const volatile std::sig_atomic_t* stop);
 
 }  // namespace gt::desktop

@@ -9,15 +9,14 @@
 #include <string_view>
 #include <utility>
 
-#include "game/game_root.h"
 #include "platform/adverts/house_ads.h"
-#include "platform/common/frame_clock.h"
+#include "platform/common/session.h"
 #include "platform/web/canvas_painter.h"
 #include "platform/web/console_analytics.h"
 #include "platform/web/local_store.h"
+#include "platform/web/page_keys.h"
 #include "platform/web/page_monitor.h"
 #include "platform/web/page_sound.h"
-#include "platform/web/pointer_input.h"
 #include "platform/web/query_settings.h"
 #include "platform/web/stage_canvas.h"
 
@@ -39,9 +38,6 @@ EM_JS(void, gt_frame_done, (double started), {
 
 namespace {
 
-using gt::web::PointerCommand;
-using gt::web::PointerInput;
-
 struct View {
     int width = 0, height = 0;
     double ratio = 1;
@@ -53,15 +49,11 @@ struct Page {
     gt::web::PageMonitor monitor;
     gt::web::PageSound sound;
     gt::HouseAdverts houseAds;
-    bool adverts = false;
-    std::unique_ptr<gt::GameRoot> game;
+    std::unique_ptr<gt::Session> session;
     gt::web::StageCanvas canvas;
-    PointerInput input;
-    gt::FrameClock clock;
     gt::Size pixels;
-    double ratio = 1;
+    double ratio = 1;  // device pixels to a CSS pixel
     bool hidden = false;
-    bool advertsShowed = false;
 
     static void logLine(std::string_view line) { gt_log(std::string(line).c_str()); }
 };
@@ -75,66 +67,38 @@ std::string locationPart(int part) {
     return out;
 }
 
-void apply(const std::vector<PointerCommand>& commands) {
-    gt::GameRoot& g = *page->game;
-    gt::HouseAdverts* ads = page->adverts ? &page->houseAds : nullptr;
-    for (const PointerCommand& c : commands) {
-        switch (c.kind) {
-            case PointerCommand::Kind::Down:
-                if (!(ads && ads->pointerDown(c.at.x, c.at.y))) g.stage.pointerDown(c.at.x, c.at.y);
-                break;
-            case PointerCommand::Kind::Move:
-                if (!(ads && ads->pointerMove(c.at.x, c.at.y))) g.stage.pointerMove(c.at.x, c.at.y);
-                break;
-            case PointerCommand::Kind::Up:
-                if (!(ads && ads->pointerUp(c.at.x, c.at.y))) g.stage.pointerUp(c.at.x, c.at.y);
-                break;
-            case PointerCommand::Kind::Swipe:
-                if (!(ads && ads->capturesInput())) g.stage.swipe(c.offsetX);
-                break;
-        }
-    }
+// The browser reports positions in CSS pixels; the canvas is drawn in device pixels.
+void pointer(gt::PointerEvent::Phase phase, gt::PointerSource source, long id, double cssX,
+             double cssY) {
+    const gt::Point at = page->canvas.place().toStage({cssX * page->ratio, cssY * page->ratio});
+    page->session->pointer({phase, source, id, at, static_cast<std::uint32_t>(gt_now_ms())});
 }
 
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
-    const auto at = static_cast<std::uint32_t>(gt_now_ms());
+    using Phase = gt::PointerEvent::Phase;
     for (int k = 0; k < e->numTouches; ++k) {
         const EmscriptenTouchPoint& t = e->touches[k];
         if (!t.isChanged) continue;
-        const auto x = static_cast<double>(t.clientX), y = static_cast<double>(t.clientY);
-        const auto finger = PointerInput::Source::Finger;
-        switch (type) {
-            case EMSCRIPTEN_EVENT_TOUCHSTART:
-                apply(page->input.down(finger, t.identifier, x, y, at));
-                break;
-            case EMSCRIPTEN_EVENT_TOUCHMOVE:
-                apply(page->input.move(finger, t.identifier, x, y));
-                break;
-            case EMSCRIPTEN_EVENT_TOUCHEND:
-                apply(page->input.up(finger, t.identifier, x, y, at));
-                break;
-            default:
-                apply(page->input.cancel());
-                break;
-        }
+        const Phase phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? Phase::Down
+                            : type == EMSCRIPTEN_EVENT_TOUCHEND  ? Phase::Up
+                            : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? Phase::Move
+                                                                 : Phase::Cancel;
+        pointer(phase, gt::PointerSource::Finger, t.identifier, static_cast<double>(t.clientX),
+                static_cast<double>(t.clientY));
     }
     // Taken: no scrolling, no zooming and no mouse events made up from the touch.
     return EM_TRUE;
 }
 
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
-    const auto x = static_cast<double>(e->clientX), y = static_cast<double>(e->clientY);
-    const auto mouse = PointerInput::Source::Mouse;
-    const auto at = static_cast<std::uint32_t>(gt_now_ms());
-    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
-        if (e->button != 0) return EM_FALSE;
-        apply(page->input.down(mouse, 0, x, y, at));
-    } else if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
-        if (e->button != 0) return EM_FALSE;
-        apply(page->input.up(mouse, 0, x, y, at));
-    } else {
-        apply(page->input.move(mouse, 0, x, y));
-    }
+    using Phase = gt::PointerEvent::Phase;
+    const bool button = type == EMSCRIPTEN_EVENT_MOUSEDOWN || type == EMSCRIPTEN_EVENT_MOUSEUP;
+    if (button && e->button != 0) return EM_FALSE;
+    const Phase phase = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? Phase::Down
+                        : type == EMSCRIPTEN_EVENT_MOUSEUP ? Phase::Up
+                                                           : Phase::Move;
+    pointer(phase, gt::PointerSource::Mouse, 0, static_cast<double>(e->clientX),
+            static_cast<double>(e->clientY));
     return EM_TRUE;
 }
 
@@ -142,16 +106,9 @@ void setHidden(bool hidden) {
     if (page->hidden == hidden) return;
     page->hidden = hidden;
     page->sound.hidden(hidden);
-    if (hidden) {
-        apply(page->input.cancel());
-        page->game->appDeactivated();
-        // A page may be closed while hidden without another word: what was won is kept now.
-        page->game->handleQuit();
-    } else {
-        // The time spent hidden is not played: the clock starts afresh.
-        page->clock = {};
-        page->game->appActivated();
-    }
+    page->session->activated(!hidden);
+    // A page may be closed while hidden without another word: what was won is kept now.
+    if (hidden) page->session->quit();
 }
 
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
@@ -160,17 +117,12 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 }
 
 EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void*) {
-    if (std::string_view(e->key) != "Escape") return EM_FALSE;
-    if (!(page->adverts && page->houseAds.closeInterstitial())) {
-        page->game->keyPressed(gt::GameRoot::kBackKey);
-    }
+    const std::optional<gt::Key> key = gt::web::keyOfPlay(
+        {e->key, e->shiftKey != 0, e->ctrlKey || e->altKey || e->metaKey, e->repeat != 0});
+    if (!key) return EM_FALSE;
+    page->session->key(*key);
+    // Taken: Tab moves the game's focus, not the page's; the arrows and Space do not scroll.
     return EM_TRUE;
-}
-
-bool advertsShow() {
-    if (!page->adverts) return false;
-    const gt::HouseAdverts& a = page->houseAds;
-    return a.bannerShown() || a.interstitial() == gt::HouseAdverts::Interstitial::Showing;
 }
 
 EM_BOOL onFrame(double now, void*) {
@@ -183,25 +135,18 @@ EM_BOOL onFrame(double now, void*) {
                          view.ratio != page->ratio;
     if (resized) {
         page->pixels = {view.width, view.height};
-        page->ratio = view.ratio;
-        page->input.setView(page->pixels, view.ratio);
+        page->ratio = view.ratio > 0 ? view.ratio : 1;
     }
     page->monitor.pump();
     page->sound.pump();
-    gt::GameRoot& g = *page->game;
-    const double passed = page->clock.step(static_cast<std::int64_t>(now * 1000));
-    g.stage.advanceMs(passed);
-    if (page->adverts) page->houseAds.advance(passed);
-
-    // An advert is drawn over the stage afresh each frame, so it needs the whole of it.
-    const bool ads = advertsShow();
-    const bool whole = resized || ads || std::exchange(page->advertsShowed, ads);
-    page->canvas.render(g.stage, page->pixels, whole);
-    if (ads) {
-        const gt::Letterbox& b = page->canvas.box();
-        gt::web::CanvasPainter painter(gt::web::kPageCanvas,
-                                       {b.scale, 0, 0, b.scale, b.left, b.top});
-        page->houseAds.draw(painter);
+    gt::Session& session = *page->session;
+    session.advance(static_cast<std::int64_t>(now * 1000));
+    const gt::SessionFrame frame = session.frame();
+    page->canvas.render(frame.stage, page->pixels, resized || frame.whole);
+    if (frame.overlay) {
+        const gt::StagePlace& p = page->canvas.place();
+        gt::web::CanvasPainter painter(gt::web::kPageCanvas, {p.scale, 0, 0, p.scale, p.x, p.y});
+        frame.overlay->draw(painter);
     }
     gt_frame_done(started);
     return EM_TRUE;
@@ -213,15 +158,15 @@ EM_BOOL onFrame(double now, void*) {
 // state, as JSON.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* gt_probe(const char* path) {
     static std::string out;
-    const gt::Stage& stage = page->game->stage;
+    const gt::Stage& stage = page->session->stage();
     const gt::ClipId id = stage.find(path);
     if (id == gt::kNoClip) return "null";
     const gt::Rect r = stage.bounds(id);
-    const gt::Letterbox& b = page->canvas.box();
-    const double k = b.scale / page->ratio;
+    const gt::StagePlace& p = page->canvas.place();
+    const double k = p.scale / page->ratio;
     out = "{\"shown\":" + std::string(stage.shown(id) ? "true" : "false") +
-          ",\"x\":" + std::to_string((b.left + r.left * b.scale) / page->ratio) +
-          ",\"y\":" + std::to_string((b.top + r.top * b.scale) / page->ratio) +
+          ",\"x\":" + std::to_string((p.x + r.left * p.scale) / page->ratio) +
+          ",\"y\":" + std::to_string((p.y + r.top * p.scale) / page->ratio) +
           ",\"width\":" + std::to_string(r.width * k) +
           ",\"height\":" + std::to_string(r.height * k) +
           ",\"stageX\":" + std::to_string(stage.x(id)) +
@@ -231,13 +176,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* gt_probe(const char* path) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* gt_state() {
     static std::string out;
-    const gt::GameRoot& g = *page->game;
-    out = "{\"level\":" + std::to_string(g.level.levelNumber) +
-          ",\"moves\":" + std::to_string(g.level.moves) +
-          ",\"ticks\":" + std::to_string(g.stage.ticks()) + ",\"stats\":[";
-    for (std::size_t k = 0; k < g.savegame.stats.size(); ++k) {
+    const gt::SessionProbe g = page->session->probe();
+    out = "{\"level\":" + std::to_string(g.level) + ",\"moves\":" + std::to_string(g.moves) +
+          ",\"ticks\":" + std::to_string(g.ticks) + ",\"stats\":[";
+    for (std::size_t k = 0; k < g.stats.size(); ++k) {
         if (k) out += ',';
-        out += std::to_string(g.savegame.stats[k]);
+        out += std::to_string(g.stats[k]);
     }
     out += "],\"paints\":" + std::to_string(page->canvas.paints()) +
            ",\"images\":" + std::to_string(page->canvas.cachedImages()) + "}";
@@ -256,9 +200,8 @@ int main() {
     services.sound = &page->sound;
     services.log = Page::logLine;
     services.settings = s.settings;
-    page->adverts = s.houseAds;
     if (s.houseAds) services.adverts = &page->houseAds;
-    page->game = std::make_unique<gt::GameRoot>(services);
+    page->session = std::make_unique<gt::Session>(services, s.houseAds ? &page->houseAds : nullptr);
 
     const char* canvas = "#stage";
     emscripten_set_touchstart_callback(canvas, nullptr, EM_FALSE, onTouch);
@@ -272,7 +215,7 @@ int main() {
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onKey);
 
-    page->game->startUp();
+    page->session->start();
     emscripten_request_animation_frame_loop(onFrame, nullptr);
     return 0;
 }

@@ -118,24 +118,15 @@ StageCanvas::StageCanvas() = default;
 StageCanvas::~StageCanvas() = default;
 
 void StageCanvas::render(const Stage& stage, Size pixels, bool whole) {
-    const Letterbox box = fitStage(pixels);
-    if (box.scale <= 0) return;
-    // The stage's corner on whole pixels, so upright pictures land on whole pixels too.
-    box_ = box;
-    box_.left = std::round(box.left);
-    box_.top = std::round(box.top);
+    const StagePlace place = placeStage(pixels);
+    if (place.scale <= 0) return;
+    place_ = place;
     const bool resized = pixels.width != pixels_.width || pixels.height != pixels_.height;
     pixels_ = pixels;
-    // Only the pixels the stage covers whole are its own; the bars have the rest.
-    constexpr double kSlack = 1e-6;
-    const double l = std::max(0.0, std::ceil(box_.left - kSlack));
-    const double t = std::max(0.0, std::ceil(box_.top - kSlack));
-    const double r = std::min<double>(pixels.width, std::floor(box_.left + box.width + kSlack));
-    const double b = std::min<double>(pixels.height, std::floor(box_.top + box.height + kSlack));
-    const Rect target{l, t, std::max(0.0, r - l), std::max(0.0, b - t)};
-    const Placement m{box.scale, 0, 0, box.scale, box_.left, box_.top};
+    const Placement m{place.scale, 0, 0, place.scale, place.x, place.y};
     if (whole || resized) compositor_.invalidate();
-    const FrameList& frame = lister_.list(stage, m, target, compositor_.drawsLayers(), resized);
+    const FrameList& frame =
+        lister_.list(stage, m, place.covered, compositor_.drawsLayers(), resized);
     if (whole || frame.veilsChanged) paintBars(m, frame);
     compositor_.composite(frame);
 }

@@ -11,7 +11,7 @@
 #include "core/runtime/stage.h"
 #include "platform/common/canvas_compositor.h"
 #include "platform/common/frame_lister.h"
-#include "platform/common/letterbox.h"
+#include "platform/common/stage_place.h"
 
 namespace gt::web {
 
@@ -26,7 +26,7 @@ class StageCanvas {
     // `whole` paints all of it again (after a resize, or with adverts over the stage).
     void render(const Stage& stage, Size pixels, bool whole);
     // The stage's place on the canvas in the last frame, for drawing over it.
-    const Letterbox& box() const { return box_; }
+    const StagePlace& place() const { return place_; }
 
     std::size_t cachedImages() const { return lister_.pictures(); }
     std::size_t paints() const { return lister_.frame().paints.size(); }
@@ -60,7 +60,7 @@ class StageCanvas {
     Page page_;
     CanvasCompositor compositor_{page_};
     FrameLister lister_{pictures_};
-    Letterbox box_;
+    StagePlace place_;
     Size pixels_;
 };
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "core/levels/solver.h"
+#include "game/drive/gestures.h"
 #include "game/game_root.h"
-#include "game/gestures.h"
 #include "tests/support/fake_world.h"
 
 namespace gt {

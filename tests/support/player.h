@@ -5,8 +5,8 @@
 
 #include <string_view>
 
+#include "game/drive/gestures.h"
 #include "game/game_root.h"
-#include "game/gestures.h"
 
 namespace gt {
 

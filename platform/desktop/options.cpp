@@ -1,10 +1,10 @@
-#include "platform/sdl/options.h"
+#include "platform/desktop/options.h"
 
 #include <charconv>
 #include <optional>
 
+#include "game/drive/scenes.h"
 #include "platform/common/setting_rules.h"
-#include "platform/sdl/scenes.h"
 
 namespace gt::desktop {
 namespace {
@@ -62,7 +62,7 @@ std::string_view trimmed(std::string_view s) {
 ParsedOptions parseOptions(std::span<const std::string_view> args) {
     ParsedOptions out;
     Options& o = out.options;
-    bool autoplay = false, levels = false, scene = false, sized = false;
+    bool autoplay = false, levels = false, scene = false, sized = false, frames = false;
     auto fail = [&](std::string why) {
         out.error = std::move(why);
         return out;
@@ -143,6 +143,14 @@ ParsedOptions parseOptions(std::span<const std::string_view> args) {
             if (!knownScene(*v)) return fail("no scene '" + std::string(*v) + "'; see --help");
             o.scene = *v;
             scene = true;
+        } else if (a == "--frames") {
+            const auto v = value();
+            const auto n = v ? wholeNumber(*v) : std::nullopt;
+            if (!n || *n < 0 || *n > 100'000) {
+                return fail("--frames needs a count of ticks from 0 to 100000, as in --frames 12");
+            }
+            o.frames = *n;
+            frames = true;
         } else if (a == "--open") {
             const auto v = value();
             if (!v) return fail("--open needs a scene");
@@ -164,7 +172,9 @@ ParsedOptions parseOptions(std::span<const std::string_view> args) {
     if (!autoplay && (levels || o.headless || o.fast)) {
         return fail("--levels, --headless and --fast go with --autoplay");
     }
-    if (o.screenshot.empty() && scene) return fail("--scene goes with --screenshot");
+    if (o.screenshot.empty() && (scene || frames)) {
+        return fail("--scene and --frames go with --screenshot");
+    }
     if (!o.open.empty() && (autoplay || !o.screenshot.empty())) {
         return fail("--open plays in a window; it goes without --autoplay and --screenshot");
     }
@@ -229,6 +239,7 @@ std::string helpText() {
            "\n"
            "                      (level:N for level N, story:F for frame F of the story)\n"
            "  --size WxH          the picture's size (default 640x1136)\n"
+           "  --frames K          let K more ticks of the clock pass first (default 0)\n"
            "\n"
            "Services:\n"
            "  --set KEY=VALUE     override one setting of settings.conf (repeatable; the last\n"

@@ -11,23 +11,10 @@
 
 #include "content/layout/focus_rings.h"
 #include "core/runtime/geometry.h"
-#include "game/game_root.h"
-#include "game/gestures.h"
+#include "game/drive/gestures.h"
+#include "game/drive/key.h"
 
 namespace gt {
-
-enum class Key : std::uint8_t {
-    Next,      // Tab
-    Previous,  // Shift+Tab
-    Up,
-    Down,
-    Left,
-    Right,
-    Press,  // Enter or Space
-    Escape,
-    PageUp,
-    PageDown,
-};
 
 class Keyboard {
   public:

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/common/letterbox.h"
-#include "platform/sdl/autoplay.h"
-#include "platform/sdl/renderer_choice.h"
+#include "game/drive/autoplay.h"
+#include "platform/common/stage_place.h"
+#include "platform/desktop/renderer_choice.h"
 #include "services/services.h"
 
 namespace gt::desktop {
@@ -25,6 +25,7 @@ struct Options {
     bool sizeAsked = false;
     std::string screenshot;  // the PNG to write
     std::string scene = "main";
+    int frames = 0;    // ticks run on past the scene before its picture
     std::string open;  // play from this scene, with progress in memory; empty for the game itself
     Size size{640, 1136};   // the window's size in play, the picture's in a screenshot
     bool houseAds = false;  // the game's own adverts in place of an advertising service

@@ -1,4 +1,4 @@
-#include "game/keyboard.h"
+#include "game/drive/keyboard.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include "content/layout/screen_layout.h"
 #include "content/timeline.h"
 #include "core/levels/progress.h"
+#include "game/game_root.h"
 
 namespace gt {
 namespace {

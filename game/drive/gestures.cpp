@@ -1,8 +1,25 @@
-#include "game/gestures.h"
+#include "game/drive/gestures.h"
 
 #include "content/layout/board_geometry.h"
+#include "game/game_root.h"
 
 namespace gt {
+
+Point Gestures::centre(ClipId clip) const {
+    return g_.stage.bounds(clip).centre();
+}
+void Gestures::pressAt(Point p) {
+    g_.stage.pointerDown(p.x, p.y);
+}
+void Gestures::pointerTo(Point p) {
+    g_.stage.pointerMove(p.x, p.y);
+}
+void Gestures::releaseAt(Point p) {
+    g_.stage.pointerUp(p.x, p.y);
+}
+void Gestures::release() {
+    releaseAt(g_.stage.pointer());
+}
 
 bool Gestures::clickable(ClipId clip) const {
     if (!g_.stage.shown(clip)) return false;

@@ -3,31 +3,34 @@
 // positions, through the stage's own input path. The one driver of gestures for the tests, the
 // screenshot scenes and the game playing itself.
 
-#include "core/runtime/stage.h"
-#include "game/game_root.h"
+#include "core/board/pieces.h"
+#include "core/runtime/geometry.h"
+#include "core/runtime/layout.h"
 
 namespace gt {
+
+class GameRoot;
 
 class Gestures {
   public:
     explicit Gestures(GameRoot& game) : g_(game) {}
 
-    Point centre(ClipId clip) const { return g_.stage.bounds(clip).centre(); }
+    Point centre(ClipId clip) const;
     // What a player can press: the clip is shown, its centre is on the stage, and nothing in
     // front of it takes the press there.
     bool clickable(ClipId clip) const;
 
-    void pressAt(Point p) { g_.stage.pointerDown(p.x, p.y); }
+    void pressAt(Point p);
     void press(ClipId clip) { pressAt(centre(clip)); }
-    void pointerTo(Point p) { g_.stage.pointerMove(p.x, p.y); }
+    void pointerTo(Point p);
     // `t` of the way from `from` to `to`: where a finger is on its way.
     static Point along(Point from, Point to, double t) {
         return {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
     }
     // The pointer moves there from where it is in even steps, as a finger does.
     void moveTo(Point to, int steps = 6);
-    void releaseAt(Point p) { g_.stage.pointerUp(p.x, p.y); }
-    void release() { releaseAt(g_.stage.pointer()); }
+    void releaseAt(Point p);
+    void release();
     // A press and a release on the clip's centre.
     void click(ClipId clip);
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/window_place.h"
+#include "platform/desktop/window_place.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/outside_level.h"
-#include "platform/sdl/options.h"
+#include "platform/desktop/options.h"
 
 namespace gt::desktop {
 

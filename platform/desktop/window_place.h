@@ -5,7 +5,7 @@
 #include <optional>
 #include <span>
 
-#include "platform/common/letterbox.h"
+#include "platform/common/stage_place.h"
 #include "platform/desktop/window_state.h"
 
 namespace gt::desktop {

@@ -15,16 +15,16 @@
 
 #include "core/levels/progress.h"
 #include "core/levels/solver.h"
-#include "game/game_root.h"
-#include "game/gestures.h"
+#include "game/drive/driver.h"
+#include "game/drive/gestures.h"
 
-namespace gt::desktop {
+namespace gt {
 
 struct LevelRange {
     int first = 1, last = kLevelCount;
 };
 
-class Autoplay {
+class Autoplay final : public Driver {
   public:
     enum class State { Running, Done, Failed };
 
@@ -48,6 +48,7 @@ class Autoplay {
     // Looks at the game and takes the next step if one is due. Call it after every advance of
     // the clock; it never advances the clock itself.
     State poll();
+    bool drive() override { return poll() == State::Running; }
     State state() const { return state_; }
     // Why the run failed, naming the level and what did not come.
     const std::string& error() const { return error_; }
@@ -99,4 +100,4 @@ class Autoplay {
 Autoplay::State runWithoutWindow(GameRoot& game, Autoplay& driver, bool realTime,
                                  const volatile std::sig_atomic_t* stop = nullptr);
 
-}  // namespace gt::desktop
+}  // namespace gt

@@ -1,4 +1,4 @@
-#include "platform/sdl/autoplay.h"
+#include "game/drive/autoplay.h"
 
 #include <chrono>
 #include <cstdio>
@@ -7,8 +7,9 @@
 
 #include "content/layout/screen_layout.h"
 #include "content/level_tables.h"
+#include "game/game_root.h"
 
-namespace gt::desktop {
+namespace gt {
 namespace {
 
 // Level buttons per page of the level select.
@@ -261,4 +262,4 @@ Autoplay::State runWithoutWindow(GameRoot& game, Autoplay& driver, bool realTime
     return driver.state();
 }
 
-}  // namespace gt::desktop
+}  // namespace gt

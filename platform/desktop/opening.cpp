@@ -1,4 +1,4 @@
-#include "platform/sdl/opening.h"
+#include "platform/desktop/opening.h"
 
 #include <chrono>
 

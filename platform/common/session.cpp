@@ -1,0 +1,149 @@
+#include "platform/common/session.h"
+
+#include <chrono>
+
+#include "game/drive/keyboard.h"
+#include "game/game_root.h"
+
+namespace gt {
+namespace {
+
+std::int64_t realUs() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// A fast driver's ticks stop after this much real time, so that a picture still comes each
+// frame.
+constexpr std::int64_t kFastFrameUs = 15'000;
+
+}  // namespace
+
+Session::Session(Services services, Overlay* overlay)
+    : game_(std::make_unique<GameRoot>(std::move(services))),
+      keys_(std::make_unique<Keyboard>(*game_)),
+      overlay_(overlay) {}
+
+Session::~Session() {
+    keys_.reset();
+}
+
+void Session::open(const OutsideLevel& level) {
+    game_->playAtStart(level);
+}
+
+void Session::edit() {
+    game_->editAtStart();
+}
+
+void Session::start() {
+    if (started_) return;
+    started_ = true;
+    game_->startUp();
+}
+
+void Session::drive(Driver* driver, bool fast) {
+    driver_ = driver;
+    fast_ = fast;
+    driving_ = driver != nullptr;
+}
+
+void Session::pointer(const PointerEvent& event) {
+    for (const PointerCommand& c : pointer_.take(event)) command(c);
+}
+
+void Session::command(const PointerCommand& c) {
+    using Kind = PointerCommand::Kind;
+    Stage& stage = game_->stage;
+    const double x = c.at.x, y = c.at.y;
+    switch (c.kind) {
+        case Kind::Down:
+            keys_->pointerPressed();
+            if (!driver_ && !(overlay_ && overlay_->pointerDown(x, y))) stage.pointerDown(x, y);
+            break;
+        case Kind::Move:
+            // A piece the keys carry does not follow the mouse.
+            if (!driver_ && !keys_->carrying() && !(overlay_ && overlay_->pointerMove(x, y))) {
+                stage.pointerMove(x, y);
+            }
+            break;
+        case Kind::Up:
+            if (!driver_ && !(overlay_ && overlay_->pointerUp(x, y))) stage.pointerUp(x, y);
+            break;
+        case Kind::Swipe:
+            if (!driver_ && !(overlay_ && overlay_->capturesInput())) stage.swipe(c.offsetX);
+            break;
+    }
+}
+
+void Session::key(Key key) {
+    if (driver_) return;
+    // An overlay over the stage closes on Enter or Escape, as on its button.
+    if (overlay_ && overlay_->capturesInput()) {
+        if (key == Key::Press || key == Key::Escape) overlay_->close();
+        return;
+    }
+    keys_->press(key);
+}
+
+void Session::back() {
+    if (!(overlay_ && overlay_->close())) game_->keyPressed(GameRoot::kBackKey);
+}
+
+void Session::activated(bool active) {
+    if (active) {
+        // The time spent behind is not played: the clock starts afresh.
+        clock_ = {};
+        game_->appActivated();
+        return;
+    }
+    // A press the platform will never see end would leave a piece stuck to nothing.
+    for (const PointerCommand& c : pointer_.cancel()) command(c);
+    game_->appDeactivated();
+}
+
+void Session::quit() {
+    game_->handleQuit();
+}
+
+bool Session::advance(std::int64_t nowUs) {
+    const std::int64_t began = realUs();
+    const double passed = clock_.step(nowUs);
+    Stage& stage = game_->stage;
+    if (driver_ && fast_) {
+        while (driving_ && (driving_ = driver_->drive()) && realUs() - began < kFastFrameUs) {
+            stage.advanceFrames(1);
+        }
+    } else {
+        stage.advanceMs(passed);
+        if (driver_ && driving_) driving_ = driver_->drive();
+    }
+    if (overlay_) {
+        overlay_->advance(passed);
+        // Nobody watches a game that plays itself: its adverts close as soon as they show.
+        if (driver_) overlay_->close();
+    }
+    return !driver_ || driving_;
+}
+
+void Session::tick(int ticks) {
+    game_->stage.advanceFrames(ticks);
+}
+
+SessionFrame Session::frame() {
+    const bool shows = overlay_ && overlay_->shows();
+    const bool showed = std::exchange(overlaid_, shows);
+    return {game_->stage, shows ? overlay_ : nullptr, shows || showed};
+}
+
+const Stage& Session::stage() const {
+    return game_->stage;
+}
+
+SessionProbe Session::probe() const {
+    const GameRoot& g = *game_;
+    return {g.level.levelNumber, g.level.moves, g.stage.ticks(),
+            std::vector<int>(g.savegame.stats.begin(), g.savegame.stats.end())};
+}
+
+}  // namespace gt
