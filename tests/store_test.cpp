@@ -3,14 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -28,6 +26,7 @@
 #include "platform/desktop/file_store.h"
 #include "services/memory_store.h"
 #include "services/progress_store.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace gt {
@@ -606,28 +605,6 @@ TEST_F(FileStoreTest, BrokenFileThatCannotBeMovedAsideIsNeverReplaced) {
     EXPECT_EQ(readBytes(dir() / (base + "-1000")), "garbage two");
     EXPECT_EQ(store().open(), midGame());
 }
-
-// Ignores SIGXFSZ and caps the size of files this process writes, for one scope.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit capped = previous_;
-        capped.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &capped);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousSignal_);
-    }
-
-  private:
-    rlimit previous_{};
-    void (*previousSignal_)(int) = nullptr;
-};
 
 TEST_F(FileStoreTest, FailedWriteLogsTheReasonAndKeepsTheOldFile) {
     ASSERT_TRUE(store().flush(firstRunProgress()));

@@ -15,9 +15,10 @@
 #include <vector>
 
 #include "core/levels/progress_json.h"
-#include "core/levels/progress_merge.h"
+#include "platform/common/replace_file.h"
 #include "platform/common/small_file.h"
 #include "platform/desktop/folder_lock.h"
+#include "platform/desktop/save_plan.h"
 
 namespace gt {
 namespace {
@@ -53,19 +54,6 @@ int renameNoReplace(const char* from, const char* to) {
     }
     if (errno != ENOENT) return -1;
     return ::rename(from, to);
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 // Where a chain of symlinks at `file` ends: the file a save must replace, so that the links
@@ -201,8 +189,10 @@ bool FileStore::tryKeepCopy(const fs::path& target, const std::string& bytes, fs
         const int raw = ::open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (raw < 0) return -1;
         Fd fd(raw);
-        if (!writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) {
-            const int saved = errno == EEXIST ? EIO : errno;
+        FileSink sink(fd.get());
+        if (!sink.write(bytes) || ::fsync(fd.get()) != 0) {
+            const int failed = sink.failed() ? sink.error() : errno;
+            const int saved = failed == EEXIST ? EIO : failed;
             ::unlink(to);
             errno = saved;
             return -1;
@@ -221,11 +211,11 @@ void FileStore::removeStaleTemporaries(const fs::path& target) {
     if (lock.state() == FolderLock::State::Busy || lock.state() == FolderLock::State::Failed) {
         return;
     }
-    const std::string prefix = target.filename().string() + ".tmp-";
+    const std::string targetName = target.filename().string();
     std::vector<std::string> removed;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) continue;
+        if (!isTemporaryName(name, targetName)) continue;
         struct stat st;
         if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         if (::unlink(it->path().c_str()) == 0) removed.push_back(name);
@@ -239,9 +229,11 @@ void FileStore::removeStaleTemporaries(const fs::path& target) {
 }
 
 bool FileStore::write(const Progress& progress) {
-    auto fail = [&](const std::string& step, int err) {
-        say("could not save progress to " + file_.string() + ": " + step + ": " + errorText(err));
-        failure_ = errorText(err);
+    // `cause` stands for errno's text when the step failed for another reason.
+    auto fail = [&](const std::string& step, int err, const std::string& cause = {}) {
+        say("could not save progress to " + file_.string() + ": " + step + ": " +
+            (cause.empty() ? errorText(err) : cause));
+        failure_ = err != 0 ? errorText(err) : cause;
         return false;
     };
 
@@ -267,96 +259,42 @@ bool FileStore::write(const Progress& progress) {
             return fail("opening directory " + folderName, lock.error());
     }
 
-    // The file as it is now: another copy may have written it since, or a player edited it.
-    Progress merged = progress;
     std::string bytes;
     std::string reason;
-    bool unreadable = false;
-    switch (readSmallFile(target, kMaxFileBytes, bytes, reason)) {
-        case FileRead::Missing:
+    const FileRead read = readSmallFile(target, kMaxFileBytes, bytes, reason);
+    const SavePlan plan = planSave(read, bytes, reason, base_, progress);
+    fs::path aside;
+    int err = 0;
+    switch (plan.first) {
+        case SavePlan::First::Nothing:
             break;
-        case FileRead::Failed:
-            unreadable = true;
+        case SavePlan::First::KeepCopy:
+            if (!tryKeepCopy(target, bytes, aside, err)) {
+                return fail("the repaired file there could not be kept as " + aside.string(), err);
+            }
+            say("kept progress file " + target.string() + " as " + aside.string() +
+                " before replacing its repaired values");
             break;
-        case FileRead::Ok:
-            if (bytes.empty()) break;
-            if (const DecodedProgress theirs = decodeProgress(bytes); !theirs.progress) {
-                unreadable = true;
-                reason = "not a JSON object";
-            } else {
-                if (theirs.dropsValues) {
-                    fs::path aside;
-                    int err = 0;
-                    if (!tryKeepCopy(target, bytes, aside, err)) {
-                        return fail(
-                            "the repaired file there could not be kept as " + aside.string(), err);
-                    }
-                    say("kept progress file " + target.string() + " as " + aside.string() +
-                        " before replacing its repaired values");
-                }
-                if (base_) merged = mergeProgress(*base_, progress, *theirs.progress);
+        case SavePlan::First::MoveAside:
+            if (tryMoveAside(target, aside, err)) {
+                say("moved unreadable progress file " + target.string() + " (" + plan.unreadable +
+                    ") to " + aside.string());
+            } else if (err != ENOENT) {  // ENOENT: gone since it was read, nothing in the way
+                return fail("the unreadable file there (" + plan.unreadable +
+                                ") could not be moved to " + aside.string(),
+                            err);
             }
             break;
     }
-    if (unreadable) {
-        fs::path aside;
-        int err = 0;
-        if (!tryMoveAside(target, aside, err) && err != ENOENT) {
-            return fail("the unreadable file there (" + reason + ") could not be moved to " +
-                            aside.string(),
-                        err);
-        }
-        if (err != ENOENT) {
-            say("moved unreadable progress file " + target.string() + " (" + reason + ") to " +
-                aside.string());
-        }
-    }
-
-    // The record already in the file costs no write: the game flushes as it ends, mostly with
-    // nothing new, and a sync can take a while on a busy disk.
-    const std::string out = encodeProgress(merged);
-    if (!unreadable && !bytes.empty() && bytes == out) {
+    if (!plan.write) {
         base_ = progress;
         return true;
     }
 
-    std::string temp = target.string() + ".tmp-XXXXXX";
-    // errno is taken at once below: building the message may allocate, and that may set it.
-    const int raw = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (raw < 0) {
-        const int err = errno;
-        return fail("creating a temporary file in " + folderName, err);
-    }
-    Fd fd(raw);
-    auto failAndRemove = [&](const std::string& step, int err) {
-        if (fd.get() >= 0) fd.close();
-        ::unlink(temp.c_str());
-        return fail(step, err);
-    };
-
-    if (!writeAll(fd.get(), out)) {
-        const int err = errno;
-        return failAndRemove("writing " + temp, err);
-    }
-    if (::fsync(fd.get()) != 0) {
-        const int err = errno;
-        return failAndRemove("syncing " + temp, err);
-    }
-    if (fd.close() != 0) {
-        const int err = errno;
-        return failAndRemove("closing " + temp, err);
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        const int err = errno;
-        return failAndRemove("renaming " + temp + " over it", err);
-    }
-    base_ = progress;
-
-    // Without this the rename itself may not survive a power cut.
-    if (::fsync(lock.fd()) != 0) {
-        const int err = errno;
-        return fail("syncing directory " + folderName, err);
-    }
+    const ReplaceResult saved = replaceFile(target, plan.bytes, Durability::Lasting);
+    // Once renamed the file holds the record, even when syncing the folder then failed.
+    if (saved.replaced) base_ = progress;
+    if (!saved.ok()) return fail(saved.step, saved.error, saved.cause);
     return true;
 }
 

@@ -26,8 +26,8 @@ class FileStore : public ProgressStore {
     std::optional<Progress> open() override;
 
     // Under a lock on the folder: reads the file as it is now, merges into it what changed here
-    // since this store last read or wrote it (mergeProgress: another copy's wins stay), writes a
-    // temporary file, fsync, renames it over the old file, fsync of the folder. A file that
+    // since this store last read or wrote it (planSave; mergeProgress: another copy's wins
+    // stay), and replaces it with replaceFile, the file and its folder synced. A file that
     // cannot be read is moved aside first, and one whose repair would drop values is kept as a
     // copy under the same kind of name. A symlink at the file's path is written through: its
     // target is replaced, in the target's folder. On failure the old file is left as it was,

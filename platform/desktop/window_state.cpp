@@ -3,10 +3,11 @@
 #include <array>
 #include <charconv>
 #include <exception>
+#include <system_error>
 
+#include "platform/common/replace_file.h"
 #include "platform/common/settings_file.h"
 #include "platform/common/small_file.h"
-#include "platform/desktop/replace_file.h"
 
 namespace gt {
 namespace {
@@ -150,7 +151,18 @@ bool saveWindowState(const std::filesystem::path& file, const WindowState& state
     if (file.empty()) return false;
     try {
         std::string why;
-        if (replaceFile(file, formatWindowState(state), why)) return true;
+        if (file.has_parent_path()) {
+            std::error_code ec;
+            std::filesystem::create_directories(file.parent_path(), ec);
+            if (ec) why = "creating " + file.parent_path().string() + ": " + ec.message();
+        }
+        if (why.empty()) {
+            // Unsynced: a window.conf lost or torn in a power cut is ignored at the next start.
+            const ReplaceResult saved =
+                replaceFile(file, formatWindowState(state), Durability::None);
+            if (saved.ok()) return true;
+            why = saved.step + ": " + saved.cause;
+        }
         say(log, "could not remember the window in " + escapeForLog(file.string()) + ": " + why);
     } catch (const std::exception& e) {
         say(log,
