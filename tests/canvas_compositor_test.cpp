@@ -18,7 +18,7 @@ namespace {
 
 struct DrawnImage {
     PictureId id;
-    Placement transform;
+    Affine transform;
     int x, y;
     bool smooth;
     std::vector<PixelBox> clip;
@@ -51,14 +51,14 @@ class RecordingCanvas final : public Canvas2D {
     }
     void clipTo(const std::vector<PixelBox>& boxes) override { clip = boxes; }
     void clear(const std::vector<PixelBox>& boxes) override { cleared += boxes.size(); }
-    void setTransform(const Placement& p) override { transform = p; }
+    void setTransform(const Affine& p) override { transform = p; }
     void setSmoothing(bool on) override { smooth = on; }
     void drawImage(PictureId id, int x, int y) override {
         EXPECT_EQ(depth, 1) << "drawn inside the clip";
         EXPECT_TRUE(source.held.count(id)) << "picture " << id << " drawn but not held";
         drawn.push_back({id, transform, x, y, smooth, clip});
     }
-    void drawLayer(const art::Layer&, const art::ClipView&, const Placement&) override {
+    void drawLayer(const art::Layer&, const art::ClipView&, const Affine&) override {
         EXPECT_EQ(depth, 1) << "drawn inside the clip";
         ++layers;
     }
@@ -68,7 +68,7 @@ class RecordingCanvas final : public Canvas2D {
     std::size_t cleared = 0, layers = 0;
     int depth = 0;
     std::vector<PixelBox> clip;
-    Placement transform;
+    Affine transform;
     bool smooth = false;
 };
 
@@ -83,7 +83,7 @@ class CanvasLevel : public ::testing::Test {
     void frame(double scale = 0.5625, int width = 360, int height = 639) {
         canvas.drawn.clear();
         canvas.cleared = 0;
-        const Placement m{scale, 0, 0, scale, 0, 0};
+        const Affine m{scale, 0, 0, scale, 0, 0};
         compositor.composite(lister.list(g.stage, m, {0, 0, double(width), double(height)},
                                          compositor.drawsLayers(), false));
     }

@@ -111,7 +111,7 @@ TEST(CpuCompositor, PaintsAPictureAsCairoDoesToTheBit) {
             blend::upright(target, box, pictureOf(picture.get()), static_cast<int>(c.x) - 150,
                            static_cast<int>(c.y) - 150);
         } else {
-            const Placement place{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+            const Affine place{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
             blend::turned(target, box, pictureOf(picture.get()),
                           blend::samplingFor(place, -150, -150, box), box.x, nullptr);
         }

@@ -11,7 +11,7 @@
 namespace gt::desktop {
 
 // Where gtest's messages find it.
-void PrintTo(const Rect& r, std::ostream* out) {
+void PrintTo(const WindowRect& r, std::ostream* out) {
     *out << r.width << "x" << r.height << "+" << r.x << "+" << r.y;
 }
 
@@ -20,9 +20,9 @@ namespace {
 TEST(WindowFit, TheLargestPortraitWindowThatFitsCentred) {
     struct Case {
         const char* name;
-        Rect usable;
+        WindowRect usable;
         Borders borders;
-        Rect window;
+        WindowRect window;
     };
     const Case cases[] = {
         {"a 1080p display, no window manager", {0, 0, 1920, 1080}, {}, {656, 0, 608, 1080}},
@@ -40,7 +40,7 @@ TEST(WindowFit, TheLargestPortraitWindowThatFitsCentred) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Rect got = fitToDisplay(c.usable, c.borders);
+        const WindowRect got = fitToDisplay(c.usable, c.borders);
         EXPECT_EQ(got, c.window);
         if (c.usable.width >= 90) {
             // The frame lies inside the usable area and touches it on one axis at least.
@@ -58,17 +58,17 @@ TEST(WindowFit, TheLargestPortraitWindowThatFitsCentred) {
 }
 
 TEST(WindowPlace, FirstRemembersThenFitsWhatNoLongerFits) {
-    const std::vector<Rect> one = {{0, 0, 1920, 1080}};
-    const std::vector<Rect> two = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
-    const std::vector<Rect> none;
-    const Rect fitted{656, 0, 608, 1080};
+    const std::vector<WindowRect> one = {{0, 0, 1920, 1080}};
+    const std::vector<WindowRect> two = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+    const std::vector<WindowRect> none;
+    const WindowRect fitted{656, 0, 608, 1080};
     struct Case {
         const char* name;
-        const std::vector<Rect>& displays;
+        const std::vector<WindowRect>& displays;
         std::optional<WindowState> remembered;
         std::optional<Size> asked;
         bool askedFullscreen;
-        Placement want;
+        WindowPlacement want;
     };
     const Case cases[] = {
         {"the first run", one, {}, {}, false, {fitted, false, true, false}},
@@ -142,7 +142,8 @@ TEST(WindowPlace, FirstRemembersThenFitsWhatNoLongerFits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Placement got = placeWindow(c.displays, c.remembered, c.asked, c.askedFullscreen);
+        const WindowPlacement got =
+            placeWindow(c.displays, c.remembered, c.asked, c.askedFullscreen);
         EXPECT_EQ(got.rect, c.want.rect);
         EXPECT_EQ(got.centred, c.want.centred);
         EXPECT_EQ(got.fitted, c.want.fitted);

@@ -43,30 +43,6 @@ bool anyContains(const std::vector<FrameRange>& ranges, int frame) {
                        [frame](const FrameRange& r) { return r.contains(frame); });
 }
 
-// A rotation and a translation: p' = M p + t with M = [a c; b d].
-struct Affine {
-    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-
-    Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    Point unapply(Point p) const {
-        const double det = a * d - b * c;
-        const double px = p.x - tx, py = p.y - ty;
-        return {(d * px - c * py) / det, (a * py - b * px) / det};
-    }
-};
-
-// outer after inner.
-Affine compose(const Affine& o, const Affine& i) {
-    Affine m;
-    m.a = o.a * i.a + o.c * i.b;
-    m.b = o.b * i.a + o.d * i.b;
-    m.c = o.a * i.c + o.c * i.d;
-    m.d = o.b * i.c + o.d * i.d;
-    m.tx = o.a * i.tx + o.c * i.ty + o.tx;
-    m.ty = o.b * i.tx + o.d * i.ty + o.ty;
-    return m;
-}
-
 // Quarter turns are exact, so a box turned by 90 degrees still rests exactly on its neighbours.
 Affine placement(double x, double y, double degrees) {
     double r = std::fmod(degrees, 360.0);

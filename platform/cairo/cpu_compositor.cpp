@@ -9,7 +9,7 @@
 namespace gt {
 namespace {
 
-cairo_matrix_t matrixOf(const Placement& p) {
+cairo_matrix_t matrixOf(const Affine& p) {
     cairo_matrix_t m;
     cairo_matrix_init(&m, p.xx, p.yx, p.xy, p.yy, p.x0, p.y0);
     return m;

@@ -196,7 +196,7 @@ void upright(Target target, const PixelBox& clip, const PictureImage& image, int
     }
 }
 
-Sampling samplingFor(const Placement& toDevice, int left, int top, const PixelBox& extents) {
+Sampling samplingFor(const Affine& toDevice, int left, int top, const PixelBox& extents) {
     // The pattern's matrix as cairo makes it: the device to user space, then to the image.
     cairo_matrix_t ctm, m;
     cairo_matrix_init(&ctm, toDevice.xx, toDevice.yx, toDevice.xy, toDevice.yy, toDevice.x0,

@@ -35,7 +35,7 @@ struct Sampling {
 
 // The sampling cairo gives pixman for a picture painted under `toDevice`, its pixel (0, 0) at
 // user point (left, top), composited over the device pixels `extents`.
-Sampling samplingFor(const Placement& toDevice, int left, int top, const PixelBox& extents);
+Sampling samplingFor(const Affine& toDevice, int left, int top, const PixelBox& extents);
 
 // `image` OVER the target inside `clip` (and `disc`, when given), filtered bilinearly. Each row
 // is sampled as pixman steps along a scanline that starts at column `rowStart`. The pixels whose

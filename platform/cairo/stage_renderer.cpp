@@ -34,7 +34,7 @@ cairo_rectangle_int_t cairoBox(const PixelBox& b) {
     return {b.x, b.y, b.width, b.height};
 }
 
-Placement placementOf(const cairo_matrix_t& m) {
+Affine placementOf(const cairo_matrix_t& m) {
     return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
 }
 

@@ -24,14 +24,13 @@ class Canvas2D {
     // clearRect() of each box, under the identity.
     virtual void clear(const std::vector<PixelBox>& boxes) = 0;
     // setTransform(xx, yx, xy, yy, x0, y0).
-    virtual void setTransform(const Placement& p) = 0;
+    virtual void setTransform(const Affine& p) = 0;
     // imageSmoothingEnabled: off where a picture lands on whole pixels, on where it turns.
     virtual void setSmoothing(bool on) = 0;
     // drawImage(picture, x, y) under the transform: the offscreen canvas the picture is.
     virtual void drawImage(PictureId id, int x, int y) = 0;
     // The layer drawn as it is with the art's Painter, from the transform `p`.
-    virtual void drawLayer(const art::Layer& layer, const art::ClipView& clip,
-                           const Placement& p) = 0;
+    virtual void drawLayer(const art::Layer& layer, const art::ClipView& clip, const Affine& p) = 0;
 };
 
 class CanvasCompositor final : public Compositor {

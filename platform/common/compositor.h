@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "art/art.h"
+#include "core/runtime/geometry.h"
 
 namespace gt {
 
@@ -32,12 +33,6 @@ struct PixelBox {
     bool operator==(const PixelBox&) const = default;
 };
 
-// An affine map, as cairo and the canvas write it: device = (xx u + xy v + x0, yx u + yy v + y0).
-struct Placement {
-    double xx = 1, yx = 0, xy = 0, yy = 1, x0 = 0, y0 = 0;
-    bool operator==(const Placement&) const = default;
-};
-
 // A picture's handle; 0 is none.
 using PictureId = std::uint32_t;
 
@@ -58,7 +53,7 @@ struct FramePaint {
     // drawImage(picture, left, top) under the transform `place`; or 0 for a layer that changes
     // too much to be kept as a picture, drawn with the art's Painter under `place`.
     PictureId picture = 0;
-    Placement place;
+    Affine place;
     int left = 0, top = 0;
     PixelBox box;                 // the device pixels it may touch
     std::uint64_t signature = 0;  // equal signatures paint equal pixels

@@ -14,40 +14,22 @@ namespace gt {
 
 namespace placement {
 
-Placement multiply(const Placement& a, const Placement& b) {
-    Placement r;
-    r.xx = a.xx * b.xx + a.yx * b.xy;
-    r.yx = a.xx * b.yx + a.yx * b.yy;
-    r.xy = a.xy * b.xx + a.yy * b.xy;
-    r.yy = a.xy * b.yx + a.yy * b.yy;
-    r.x0 = a.x0 * b.xx + a.y0 * b.xy + b.x0;
-    r.y0 = a.x0 * b.yx + a.y0 * b.yy + b.y0;
-    return r;
+Affine translated(const Affine& m, double x, double y) {
+    return compose(m, {1, 0, 0, 1, x, y});
 }
 
-Placement translated(const Placement& m, double x, double y) {
-    return multiply({1, 0, 0, 1, x, y}, m);
-}
-
-Placement rotated(const Placement& m, double radians) {
+Affine rotated(const Affine& m, double radians) {
     const double s = std::sin(radians), c = std::cos(radians);
-    return multiply({c, s, -s, c, 0, 0}, m);
+    return compose(m, {c, s, -s, c, 0, 0});
 }
 
-Placement scaled(const Placement& m, double s) {
-    return multiply({s, 0, 0, s, 0, 0}, m);
-}
-
-Point apply(const Placement& m, double x, double y) {
-    const double dx = m.xx * x + m.xy * y, dy = m.yx * x + m.yy * y;
-    return {dx + m.x0, dy + m.y0};
+Affine scaled(const Affine& m, double s) {
+    return compose(m, {s, 0, 0, s, 0, 0});
 }
 
 }  // namespace placement
 
 namespace {
-
-using placement::apply;
 
 constexpr double kRad = std::numbers::pi / 180;
 // An image larger than this on a side is drawn directly instead.
@@ -62,10 +44,10 @@ PixelBox pixelsCovering(double l, double t, double r, double b, int margin) {
 }
 
 // The device area that the extent placed by `m` spans.
-Rect spanned(const Placement& m, const Rect& e) {
+Rect spanned(const Affine& m, const Rect& e) {
     double l = 1e300, r = -1e300, t = 1e300, b = -1e300;
-    for (const Point p : {apply(m, e.left, e.top), apply(m, e.right(), e.top),
-                          apply(m, e.left, e.bottom()), apply(m, e.right(), e.bottom())}) {
+    for (const Point p : {m.apply({e.left, e.top}), m.apply({e.right(), e.top}),
+                          m.apply({e.left, e.bottom()}), m.apply({e.right(), e.bottom()})}) {
         l = std::min(l, p.x), r = std::max(r, p.x);
         t = std::min(t, p.y), b = std::max(b, p.y);
     }
@@ -112,7 +94,7 @@ void FrameLister::dropAll() {
     shown_.clear();
 }
 
-const FrameList& FrameLister::list(const Stage& stage, const Placement& m, const Rect& target,
+const FrameList& FrameLister::list(const Stage& stage, const Affine& m, const Rect& target,
                                    bool drawsLayers, bool anew) {
     const double deviceScale = std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx));
     if (deviceScale != scale_ || target.left != target_.left || target.top != target_.top ||
@@ -273,25 +255,25 @@ void FrameLister::setBox(Paint& p, const Rect& e) const {
     p.box = pixelsCovering(s.left, s.top, s.right(), s.bottom(), 1);
 }
 
-bool FrameLister::hidesTarget(const Placement& m, const Rect& area) const {
+bool FrameLister::hidesTarget(const Affine& m, const Rect& area) const {
     if (area.empty() || m.xy != 0 || m.yx != 0) return false;
-    const Point a = apply(m, area.left, area.top), b = apply(m, area.right(), area.bottom());
+    const Point a = m.apply({area.left, area.top}), b = m.apply({area.right(), area.bottom()});
     constexpr double kSlack = 1e-6;
     const Rect& s = stageArea_;
     return std::min(a.x, b.x) <= s.left + kSlack && std::min(a.y, b.y) <= s.top + kSlack &&
            std::max(a.x, b.x) >= s.right() - kSlack && std::max(a.y, b.y) >= s.bottom() - kSlack;
 }
 
-bool FrameLister::offTarget(const Placement& m, const Rect& e) const {
+bool FrameLister::offTarget(const Affine& m, const Rect& e) const {
     const Rect s = spanned(m, e);
     return s.right() <= target_.left || s.left >= target_.right() || s.bottom() <= target_.top ||
            s.top >= target_.bottom();
 }
 
-void FrameLister::listClip(const Stage& stage, ClipId id, const Placement& parent) {
+void FrameLister::listClip(const Stage& stage, ClipId id, const Affine& parent) {
     if (!stage.shown(id)) return;
-    const Placement placed = placement::translated(parent, stage.x(id), stage.y(id));
-    Placement m = placed;
+    const Affine placed = placement::translated(parent, stage.x(id), stage.y(id));
+    Affine m = placed;
     const double turn = stage.rotation(id);
     if (turn != 0) m = placement::rotated(m, turn * kRad);
 
@@ -300,7 +282,7 @@ void FrameLister::listClip(const Stage& stage, ClipId id, const Placement& paren
     const art::Look look = art::lookOf(rule, view);
     for (int k = 0; k < look.count; ++k) {
         const art::Layer& layer = look.layers[static_cast<std::size_t>(k)];
-        Placement lm = m;
+        Affine lm = m;
         const bool heldUpright = !layer.turns && turn != 0;
         if (heldUpright) lm = placement::rotated(lm, -turn * kRad);
         if (offTarget(lm, layer.extent)) continue;
@@ -331,7 +313,7 @@ void FrameLister::listClip(const Stage& stage, ClipId id, const Placement& paren
             p.content = content.h;
             lm = placement::scaled(lm, 1 / scale_);
             // Unturned, the image lands on whole pixels and stays as crisp as it was drawn.
-            const auto unturned = [](const Placement& t) {
+            const auto unturned = [](const Affine& t) {
                 return t.xy == 0 && t.yx == 0 && std::abs(t.xx - 1) < 1e-9 &&
                        std::abs(t.yy - 1) < 1e-9;
             };
@@ -362,7 +344,7 @@ void FrameLister::listClip(const Stage& stage, ClipId id, const Placement& paren
             // A turned disc stays inside its unturned square; nothing outside it need be
             // sampled, which spares up to half of a turned image's pixels.
             const Rect a = imageArea(layer.extent);
-            const Point c = apply(p.matrix, a.left + a.width / 2, a.top + a.height / 2);
+            const Point c = p.matrix.apply({a.left + a.width / 2, a.top + a.height / 2});
             const double half = std::max(a.width, a.height) / 2;
             p.box = pixelsCovering(c.x - half, c.y - half, c.x + half, c.y + half, 0);
             p.clipped = true;

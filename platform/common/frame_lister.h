@@ -17,15 +17,12 @@
 
 namespace gt {
 
-// The arithmetic of an affine map, step for step as cairo does it, so that a list made here
-// places every picture on exactly the pixels cairo's own walk of the stage would.
+// The steps of cairo's own transform, each composed as cairo composes it, so that a list made
+// here places every picture on exactly the pixels cairo's own walk of the stage would.
 namespace placement {
-// b after a: a point goes through a first.
-Placement multiply(const Placement& a, const Placement& b);
-Placement translated(const Placement& m, double x, double y);
-Placement rotated(const Placement& m, double radians);
-Placement scaled(const Placement& m, double s);
-Point apply(const Placement& m, double x, double y);
+Affine translated(const Affine& m, double x, double y);
+Affine rotated(const Affine& m, double radians);
+Affine scaled(const Affine& m, double s);
 }  // namespace placement
 
 // Draws the pictures a list names, on the platform: into images with cairo, into offscreen
@@ -58,8 +55,8 @@ class FrameLister {
     // every frame itself (FramePaint without a picture); else every layer comes as a picture.
     // With `anew` the list's pixels are to be drawn whole, as for a compositor that holds
     // nothing of the last one.
-    const FrameList& list(const Stage& stage, const Placement& m, const Rect& target,
-                          bool drawsLayers, bool anew);
+    const FrameList& list(const Stage& stage, const Affine& m, const Rect& target, bool drawsLayers,
+                          bool anew);
     const FrameList& frame() const { return frame_; }
 
     // Pictures held for the current scale; a list at another scale drops them first.
@@ -77,7 +74,7 @@ class FrameLister {
     };
     // One picture of the frame as it is listed, before its image is known.
     struct Paint {
-        Placement matrix;  // user to device; for an image, its pixels to device
+        Affine matrix;  // user to device; for an image, its pixels to device
         const Image* image = nullptr;
         art::Layer layer;
         art::ClipView view;           // what the picture shows; its strings live in the stage
@@ -111,10 +108,10 @@ class FrameLister {
 
     // Resolves every clip's look once for the stage; an unknown clip throws std::logic_error.
     void useLooksOf(const Stage& stage);
-    void listClip(const Stage& stage, ClipId id, const Placement& parent);
-    bool offTarget(const Placement& m, const Rect& extent) const;
+    void listClip(const Stage& stage, ClipId id, const Affine& parent);
+    bool offTarget(const Affine& m, const Rect& extent) const;
     // Whether the area, placed by `m`, covers the stage's whole area on the target.
-    bool hidesTarget(const Placement& m, const Rect& area) const;
+    bool hidesTarget(const Affine& m, const Rect& area) const;
     // Where the image of a layer of this extent lies, in pixels from the clip's origin.
     Rect imageArea(const Rect& extent) const;
     const Image& imageFor(const art::Layer& layer, std::uint64_t lookKey,
@@ -141,7 +138,7 @@ class FrameLister {
     // What the last list was made from.
     const Stage* listed_ = nullptr;
     std::uint64_t revision_ = 0;
-    Placement placed_;
+    Affine placed_;
     FrameList frame_;
 };
 

@@ -11,17 +11,17 @@ namespace {
 // The smallest window SDL is allowed to make of ours.
 constexpr int kSmallestWidth = 90, kSmallestHeight = 160;
 
-bool contains(const Rect& r, int x, int y) {
+bool contains(const WindowRect& r, int x, int y) {
     return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
 }
 
-Rect centredIn(const Rect& area, int width, int height) {
+WindowRect centredIn(const WindowRect& area, int width, int height) {
     return {area.x + (area.width - width) / 2, area.y + (area.height - height) / 2, width, height};
 }
 
 }  // namespace
 
-Rect fitToDisplay(const Rect& usable, const Borders& borders) {
+WindowRect fitToDisplay(const WindowRect& usable, const Borders& borders) {
     using geometry::kStageHeight;
     using geometry::kStageWidth;
     const int roomW = usable.width - borders.left - borders.right;
@@ -31,15 +31,15 @@ Rect fitToDisplay(const Rect& usable, const Borders& borders) {
     height = std::max(height, kSmallestHeight);
     const int width =
         std::max(static_cast<int>(std::floor(height * kStageWidth / kStageHeight)), kSmallestWidth);
-    const Rect frame = centredIn(usable, width + borders.left + borders.right,
-                                 height + borders.top + borders.bottom);
+    const WindowRect frame = centredIn(usable, width + borders.left + borders.right,
+                                       height + borders.top + borders.bottom);
     return {frame.x + borders.left, frame.y + borders.top, width, height};
 }
 
-Placement placeWindow(std::span<const Rect> usableAreas,
-                      const std::optional<WindowState>& remembered, std::optional<Size> askedSize,
-                      bool askedFullscreen) {
-    Placement p;
+WindowPlacement placeWindow(std::span<const WindowRect> usableAreas,
+                            const std::optional<WindowState>& remembered,
+                            std::optional<Size> askedSize, bool askedFullscreen) {
+    WindowPlacement p;
     p.fullscreen = askedFullscreen || (remembered && remembered->fullscreen);
     if (usableAreas.empty()) {
         const Size size = askedSize.value_or(Size{static_cast<int>(geometry::kStageWidth),
@@ -48,12 +48,12 @@ Placement placeWindow(std::span<const Rect> usableAreas,
         p.centred = true;
         return p;
     }
-    const Rect& first = usableAreas.front();
-    const Rect* home = nullptr;  // the display the remembered window's centre is on
+    const WindowRect& first = usableAreas.front();
+    const WindowRect* home = nullptr;  // the display the remembered window's centre is on
     if (remembered) {
         const int cx = remembered->x + remembered->width / 2;
         const int cy = remembered->y + remembered->height / 2;
-        for (const Rect& area : usableAreas) {
+        for (const WindowRect& area : usableAreas) {
             if (contains(area, cx, cy)) {
                 home = &area;
                 break;
@@ -66,7 +66,7 @@ Placement placeWindow(std::span<const Rect> usableAreas,
         p.fitted = !askedSize;
         return p;
     }
-    Rect& r = p.rect;
+    WindowRect& r = p.rect;
     r = {remembered->x, remembered->y, remembered->width, remembered->height};
     if (askedSize) {
         r.width = askedSize->width;

@@ -10,9 +10,9 @@
 
 namespace gt::desktop {
 
-struct Rect {
+struct WindowRect {
     int x = 0, y = 0, width = 0, height = 0;
-    bool operator==(const Rect&) const = default;
+    bool operator==(const WindowRect&) const = default;
 };
 
 // What the window manager puts around the window: its title bar and edges.
@@ -22,10 +22,10 @@ struct Borders {
 
 // The largest window of the stage's portrait shape whose frame, borders and all, fits in
 // `usable` (a display less its panels), centred there.
-Rect fitToDisplay(const Rect& usable, const Borders& borders = {});
+WindowRect fitToDisplay(const WindowRect& usable, const Borders& borders = {});
 
-struct Placement {
-    Rect rect;
+struct WindowPlacement {
+    WindowRect rect;
     bool centred = false;  // no display could be asked: SDL centres `rect`'s size itself
     bool fitted = false;   // sized to fit the display: refit once the borders are known
     bool fullscreen = false;
@@ -36,8 +36,8 @@ struct Placement {
 // afresh, and one larger than its display now is shrunk and moved onto it. A size asked for
 // (--size) replaces the remembered or fitted one; full screen asked for (--fullscreen) adds to
 // the remembered state.
-Placement placeWindow(std::span<const Rect> usableAreas,
-                      const std::optional<WindowState>& remembered, std::optional<Size> askedSize,
-                      bool askedFullscreen);
+WindowPlacement placeWindow(std::span<const WindowRect> usableAreas,
+                            const std::optional<WindowState>& remembered,
+                            std::optional<Size> askedSize, bool askedFullscreen);
 
 }  // namespace gt::desktop

@@ -94,7 +94,7 @@ bool GpuCompositor::draw(const FrameList& frame) {
         if (it == textures_.end()) continue;
         int w = 0, h = 0;
         SDL_QueryTexture(it->second, nullptr, nullptr, &w, &h);
-        const Placement& m = p.place;
+        const Affine& m = p.place;
         // The image's middle lands here; SDL turns the quad about its own middle.
         const double u = p.left + w / 2.0, v = p.top + h / 2.0;
         const double cx = m.xx * u + m.xy * v + m.x0, cy = m.yx * u + m.yy * v + m.y0;

@@ -116,7 +116,7 @@ class Screen {
         const Borders b = borders();
         if ((b.top | b.left | b.bottom | b.right) != 0 &&
             !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
-            const Rect fitted = fitToDisplay(fitArea_, b);
+            const WindowRect fitted = fitToDisplay(fitArea_, b);
             SDL_SetWindowSize(window_, fitted.width, fitted.height);
             SDL_SetWindowPosition(window_, fitted.x, fitted.y);
             fitUntilUs_ = 0;
@@ -174,16 +174,16 @@ class Screen {
 
   private:
     bool openWindow(const WindowSettings& s) {
-        std::vector<Rect> usable;
+        std::vector<WindowRect> usable;
         for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
             SDL_Rect r;
             if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) {
                 usable.push_back({r.x, r.y, r.w, r.h});
             }
         }
-        const Placement place = placeWindow(
+        const WindowPlacement place = placeWindow(
             usable, s.remembered, s.sizeAsked ? std::optional(s.size) : std::nullopt, s.fullscreen);
-        const Rect& r = place.rect;
+        const WindowRect& r = place.rect;
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (place.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         const int x = place.centred ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : r.x;
@@ -309,8 +309,9 @@ class Screen {
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
 
-    Rect windowed_;  // the window's place and size when last seen neither full screen nor maximised
-    Rect fitArea_;   // the usable area a first window fits
+    WindowRect
+        windowed_;  // the window's place and size when last seen neither full screen nor maximised
+    WindowRect fitArea_;           // the usable area a first window fits
     std::int64_t fitUntilUs_ = 0;  // until when to fit it again once the frame is known
 };
 

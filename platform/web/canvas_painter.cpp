@@ -93,7 +93,7 @@ void freeCanvas(CanvasId canvas) {
 }
 
 CanvasPainter::CanvasPainter(CanvasId canvas, const Affine& t) : canvas_(canvas) {
-    gt_begin(canvas, t.a, t.b, t.c, t.d, t.e, t.f);
+    gt_begin(canvas, t.xx, t.yx, t.xy, t.yy, t.x0, t.y0);
 }
 
 CanvasPainter::~CanvasPainter() {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "art/painter.h"
+#include "core/runtime/geometry.h"
 
 namespace gt::web {
 
@@ -16,11 +17,6 @@ inline constexpr CanvasId kPageCanvas = 0;
 // A new offscreen canvas of whole pixels, transparent; freed with freeCanvas.
 CanvasId newCanvas(int width, int height);
 void freeCanvas(CanvasId canvas);
-
-// The canvas's transform: device = (a c e; b d f) * user, as the canvas's setTransform takes it.
-struct Affine {
-    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
-};
 
 class CanvasPainter final : public art::Painter {
   public:

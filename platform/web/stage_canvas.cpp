@@ -66,10 +66,6 @@ namespace {
 // The page reads boxes as four ints each.
 static_assert(sizeof(PixelBox) == 4 * sizeof(int));
 
-Affine affineOf(const Placement& p) {
-    return {p.xx, p.yx, p.xy, p.yy, p.x0, p.y0};
-}
-
 }  // namespace
 
 PictureSource::Drawn StageCanvas::Pictures::draw(const art::Layer& layer, const art::ClipView& clip,
@@ -99,7 +95,7 @@ void StageCanvas::Page::clipTo(const std::vector<PixelBox>& boxes) {
 void StageCanvas::Page::clear(const std::vector<PixelBox>& boxes) {
     gt_page_clear(reinterpret_cast<const int*>(boxes.data()), static_cast<int>(boxes.size()));
 }
-void StageCanvas::Page::setTransform(const Placement& p) {
+void StageCanvas::Page::setTransform(const Affine& p) {
     gt_page_transform(p.xx, p.yx, p.xy, p.yy, p.x0, p.y0);
 }
 void StageCanvas::Page::setSmoothing(bool on) {
@@ -109,8 +105,8 @@ void StageCanvas::Page::drawImage(PictureId id, int x, int y) {
     gt_page_image(static_cast<int>(id), x, y);
 }
 void StageCanvas::Page::drawLayer(const art::Layer& layer, const art::ClipView& clip,
-                                  const Placement& p) {
-    CanvasPainter painter(kPageCanvas, affineOf(p));
+                                  const Affine& p) {
+    CanvasPainter painter(kPageCanvas, p);
     art::drawLayer(painter, layer, clip);
 }
 
@@ -123,7 +119,7 @@ void StageCanvas::render(const Stage& stage, Size pixels, bool whole) {
     place_ = place;
     const bool resized = pixels.width != pixels_.width || pixels.height != pixels_.height;
     pixels_ = pixels;
-    const Placement m{place.scale, 0, 0, place.scale, place.x, place.y};
+    const Affine m{place.scale, 0, 0, place.scale, place.x, place.y};
     if (whole || resized) compositor_.invalidate();
     const FrameList& frame =
         lister_.list(stage, m, place.covered, compositor_.drawsLayers(), resized);
@@ -131,7 +127,7 @@ void StageCanvas::render(const Stage& stage, Size pixels, bool whole) {
     compositor_.composite(frame);
 }
 
-void StageCanvas::paintBars(const Placement& m, const FrameList& frame) const {
+void StageCanvas::paintBars(const Affine& m, const FrameList& frame) const {
     const PixelBox& s = frame.stage;
     if (s.x <= 0 && s.y <= 0 && s.right() >= pixels_.width && s.bottom() >= pixels_.height) {
         return;  // the stage fills the canvas: there are no bars
@@ -141,7 +137,7 @@ void StageCanvas::paintBars(const Placement& m, const FrameList& frame) const {
     const double l = -m.x0 / m.xx, t = -m.y0 / m.yy;
     const double r = (pixels_.width - m.x0) / m.xx, b = (pixels_.height - m.y0) / m.yy;
     {
-        CanvasPainter painter(kPageCanvas, affineOf(m));
+        CanvasPainter painter(kPageCanvas, m);
         art::drawSurround(painter, {l, t, r - l, b - t});
     }
     for (const art::Color& c : frame.veils) gt_page_flood(c.r, c.g, c.b, c.a);

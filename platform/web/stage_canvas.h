@@ -46,15 +46,15 @@ class StageCanvas {
         void restore() override;
         void clipTo(const std::vector<PixelBox>& boxes) override;
         void clear(const std::vector<PixelBox>& boxes) override;
-        void setTransform(const Placement& p) override;
+        void setTransform(const Affine& p) override;
         void setSmoothing(bool on) override;
         void drawImage(PictureId id, int x, int y) override;
         void drawLayer(const art::Layer& layer, const art::ClipView& clip,
-                       const Placement& p) override;
+                       const Affine& p) override;
     };
 
     // The room beyond the stage under the frame's veils, outside the stage's pixels.
-    void paintBars(const Placement& m, const FrameList& frame) const;
+    void paintBars(const Affine& m, const FrameList& frame) const;
 
     Pictures pictures_;
     Page page_;
