@@ -11,6 +11,7 @@
 #include "art/shapes.h"
 #include "content/layout/board_geometry.h"
 #include "content/timeline.h"
+#include "core/rules/heart_gates.h"
 
 namespace gt::art::detail {
 
@@ -34,11 +35,11 @@ int numberIn(std::string_view name) {
     return n;
 }
 
-// The hearts the whole game must have gathered before `level` opens: the levels after the gates
-// at 10, 20, 30, 40 and 50 take twice the gate's number. 0 for every other level.
+// The hearts the whole game must have gathered before `level` opens: the need of the gate that
+// stands before it, 0 for a level behind no gate.
 int heartsToPass(int level) {
-    const int gate = level - 1;
-    return gate >= 10 && gate <= 50 && gate % 10 == 0 ? 2 * gate : 0;
+    const HeartGate* gate = gateAt(level - 1);
+    return gate ? gate->need : 0;
 }
 
 std::string_view buttonLabel(const ClipView& c) {
