@@ -1,9 +1,12 @@
-// Which picture each clip shows: its rule by its name and its parent's, its look by its frame.
+// Which picture each clip shows: its family from its row of the stage layout, found by its name
+// and its parent's, and its look by its frame, text and box.
 #include "art/art.h"
 
 #include <algorithm>
+#include <charconv>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 
 #include "art/gear_shape.h"
 #include "art/palette.h"
@@ -11,6 +14,7 @@
 #include "art/shapes.h"
 #include "content/layout/board_geometry.h"
 #include "content/layout/focus_rings.h"
+#include "content/layout/stage_layout.h"
 #include "content/timeline.h"
 #include "core/board/pieces.h"
 
@@ -53,28 +57,85 @@ int tileStyle(std::string_view name) {
     return kindByLabel(name.substr(0, 2));  // the blank tiles give kNoKind
 }
 
-// A piece clip: letters naming its kind, a number, "_mc" (DR01_mc, RED02_mc, Blank03_mc).
-bool isTile(std::string_view n, std::string_view parent) {
-    if (!parent.empty() || !n.ends_with("_mc")) return false;
-    n.remove_suffix(3);
-    const std::size_t digits = n.find_first_of("0123456789");
-    if (digits == std::string_view::npos || digits == 0 ||
-        n.find_first_not_of("0123456789", digits) != std::string_view::npos) {
-        return false;
+// The number in a name like "hint18_mc"; 0 when there is none.
+int numberIn(std::string_view name) {
+    const std::size_t at = name.find_first_of("0123456789");
+    if (at == std::string_view::npos) return 0;
+    int n = 0;
+    std::from_chars(name.data() + at, name.data() + name.size(), n);
+    return n;
+}
+
+// What the art reads once from a clip's names beside the family its row gives it.
+LookRule ruleOf(LookFamily family, std::string_view name, std::string_view parent) {
+    int a = 0;
+    if (family == LookFamily::Tile) a = tileStyle(name);
+    if (family == LookFamily::Tutorial) a = numberIn(name);
+    return {family, a, nameKey(name, parent)};
+}
+
+// Each row's family by its clip's name and its parent's name, as a clip of the stage and a
+// view of one are known.
+class FamilyIndex {
+  public:
+    FamilyIndex(std::span<const ClipLayout> rows, std::span<const LookFamily> looks) {
+        if (rows.size() != looks.size()) {
+            throw std::logic_error("the stage layout's rows and their looks do not pair up");
+        }
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            const auto [at, fresh] =
+                families_.emplace(keyOf(rows[k].name, parentName(rows[k])), looks[k]);
+            if (!fresh && at->second != looks[k]) {
+                throw std::logic_error("the stage layout gives the clips " + at->first +
+                                       " two looks");
+            }
+        }
     }
-    const std::string_view kind = n.substr(0, digits);
-    return kind == "RED" || kind == "YL" || kind == "BL" || kind == "Blank" ||
-           kindByLabel(kind) != kNoKind;
+    std::optional<LookFamily> find(std::string_view name, std::string_view parent) const {
+        const auto at = families_.find(keyOf(name, parent));
+        if (at == families_.end()) return std::nullopt;
+        return at->second;
+    }
+
+  private:
+    static std::string_view parentName(const ClipLayout& row) {
+        const std::size_t slash = row.parent.rfind('/');
+        return slash == std::string_view::npos ? row.parent : row.parent.substr(slash + 1);
+    }
+    static std::string keyOf(std::string_view name, std::string_view parent) {
+        return parent.empty() ? std::string(name) : std::string(parent) + "/" + std::string(name);
+    }
+
+    std::unordered_map<std::string, LookFamily> families_;
+};
+
+// The game's own, made once, when the first look is asked for.
+const FamilyIndex& gameFamilies() {
+    static const FamilyIndex index(stageLayout(), stageLooks());
+    return index;
 }
 
-bool isScreen(std::string_view n) {
-    return n == "mainMenu_mc" || n == "go_mc" || n == "score_mc" || n == "subMenu_mc" ||
-           n == "options_mc" || n == "splash_mc";
-}
-
-bool isPanel(std::string_view n) {
-    return n == "movesOut_mc" || n == "purchase_mc" || n == "minHearts_mc" || n == "sure_mc" ||
-           n == "noInternetConnection_mc";
+std::vector<LookRule> rulesOf(const Stage& stage, const FamilyIndex& families) {
+    std::vector<LookRule> rules;
+    rules.reserve(stage.clipCount());
+    std::string unknown;
+    for (std::size_t i = 0; i < stage.clipCount(); ++i) {
+        const auto id = static_cast<ClipId>(i);
+        if (id == stage.root()) {
+            rules.emplace_back();
+            continue;
+        }
+        const ClipId parent = stage.parent(id);
+        const std::string_view name = stage.name(id);
+        const std::string_view parentName = parent == stage.root() || parent == kNoClip
+                                                ? std::string_view{}
+                                                : std::string_view(stage.name(parent));
+        const std::optional<LookFamily> family = families.find(name, parentName);
+        if (!family) unknown += (unknown.empty() ? "" : ", ") + stage.path(id);
+        rules.push_back(family ? ruleOf(*family, name, parentName) : LookRule{});
+    }
+    if (!unknown.empty()) throw std::logic_error("the art has no look for the clips " + unknown);
+    return rules;
 }
 
 Look gearLook(int size, int finish, Picture over) {
@@ -88,10 +149,27 @@ Look gearLook(int size, int finish, Picture over) {
     return l;
 }
 
-Look roundButton(std::uint64_t key, const ClipView& c, int icon) {
+Look roundButton(std::uint64_t key, const ClipView& c, Icon icon) {
     Look l;
     l.key = key;
-    l.add(Picture::RoundButton, icon, grown(c.box, 8));
+    l.add(Picture::RoundButton, static_cast<int>(icon), grown(c.box, 8));
+    return l;
+}
+
+// A ring that turns with its clip around an icon that stays upright.
+Look spinningButton(std::uint64_t key, const ClipView& c, Icon icon) {
+    Look l;
+    l.key = key;
+    l.add(Picture::ButtonRing, 0, c.box)
+        .round()
+        .add(Picture::ButtonIcon, static_cast<int>(icon), c.box, false);
+    return l;
+}
+
+Look editorPart(std::uint64_t key, const ClipView& c, Picture picture) {
+    Look l;
+    l.key = textKey(key, c.text);
+    l.add(picture, c.frame, grown(c.box, 22));
     return l;
 }
 
@@ -101,191 +179,116 @@ double radiusOf(const Rect& box) {
 
 }  // namespace
 
-std::optional<LookRule> ruleFor(std::string_view n, std::string_view parent) {
-    using namespace geometry;
-    const std::uint64_t key = nameKey(n, parent);
-    const auto rule = [key](Family f, int a = 0, int b = 0) { return LookRule{f, a, b, key}; };
-    const bool top = parent.empty();
-
-    if (n == "animation_mc") return rule(Family::Backdrop);
-    if (n.starts_with("cell") && top) return rule(Family::Cell);
-    if (isTile(n, parent)) return rule(Family::Tile, tileStyle(n));
-    if (n == "yellowLarge_mc") {
-        return parent.starts_with("RED") ? rule(Family::Gear, kRedFinish, kBig)
-                                         : rule(Family::Gear, kBrassFinish, kBig);
-    }
-    if (n == "blueSmallDown_mc" || n == "blueSmallLeft_mc") {
-        return rule(Family::Gear, kBlueFinish, kSmall);
-    }
-    if (n == "redLarge_mc") return rule(Family::Gear, kCopperFinish, kBig);
-    if (n == "greenSmall_mc") return rule(Family::Gear, kGreenFinish, kSmall);
-    if (n == "arrows_mc") return rule(Family::Arrows);
-    if (n == "end_mc") return rule(Family::OutputMachine);
-    if (n == "rope_mc") return rule(Family::Rope);
-    if (n == "female_mc") return rule(Family::Character, parent == "story_mc");
-    if (n == "femaleEmotion_mc") return rule(Family::Emotion, parent == "female_mc");
-    if (n == "boom_mc") return rule(Family::Boom);
-
-    if (top) {
-        if (n == "level_txt" || n == "moves_txt") return rule(Family::Plaque);
-        if (n == "hints_txt") return rule(Family::Badge);
-        if (n == "menu_btn") return rule(Family::RoundButton, static_cast<int>(Icon::Menu));
-        if (n == "restart_btn") return rule(Family::RoundButton, static_cast<int>(Icon::Restart));
-        if (n == "hints_btn") return rule(Family::RoundButton, static_cast<int>(Icon::Hint));
-        if (n == "muteAll_mc") return rule(Family::MuteButton);
-    }
-    if (n == "thermo_mc") return rule(Family::Thermo);
-    if (parent == "mainMenu_mc") {
-        if (n == "play_btn") return rule(Family::SpinningButton, static_cast<int>(Icon::Play));
-        if (n == "options_btn") return rule(Family::SpinningButton, static_cast<int>(Icon::Cog));
-        if (n == "twitter_btn") {
-            return rule(Family::SpinningButton, static_cast<int>(Icon::LetterT));
-        }
-        if (n == "facebook_btn") {
-            return rule(Family::SpinningButton, static_cast<int>(Icon::LetterF));
-        }
-    }
-    if (parent == "mainMenu_mc" && n == "daily_btn") return rule(Family::DailyButton);
-    if (n == "editor_mc" && top) return rule(Family::EditorScreen);
-    if (parent == "editor_mc") {
-        const auto part = [&](Picture p) { return rule(Family::EditorPart, static_cast<int>(p)); };
-        if (n.starts_with("slot")) return part(Picture::EditorSlot);
-        if (n.starts_with("tray")) return part(Picture::EditorTray);
-        if (n == "held_mc") return part(Picture::EditorHeld);
-        if (n == "output_mc") return part(Picture::EditorOutput);
-        if (n == "drive_mc") return part(Picture::EditorDrive);
-        if (n == "verdict_mc") return part(Picture::EditorVerdict);
-        if (n == "try_btn" || n == "share_btn") return part(Picture::EditorButton);
-    }
-    if (parent == "options_mc" && n == "editor_btn") {
-        return rule(Family::EditorPart, static_cast<int>(Picture::EditorEntry));
-    }
-    if (parent == "go_mc" && n == "back_btn") {
-        return rule(Family::RoundButton, static_cast<int>(Icon::Left));
-    }
-    if (parent == "go_mc" && n == "next_btn") {
-        return rule(Family::RoundButton, static_cast<int>(Icon::Right));
-    }
-    if (parent == "score_mc" && n == "restartLevel_btn") {
-        return rule(Family::RoundButton, static_cast<int>(Icon::Restart));
-    }
-    if (parent == "score_mc" && n == "nextLevel_btn") {
-        return rule(Family::RoundButton, static_cast<int>(Icon::Next));
-    }
-    if (n.ends_with("_btn")) return rule(Family::LabelButton);
-    if (n == "music_mc" || n == "sound_mc") return rule(Family::Toggle);
-    if (parent == "levels_mc") return rule(Family::LevelButton);
-    if (n == "levelPage_mc") return rule(Family::PageDots);
-    if (n == "rate_mc") return rule(Family::Hearts);
-    if (n == "congrats_mc" || n == "min_mc") return rule(Family::Banner);
-    if (isScreen(n)) return rule(Family::Screen);
-    if (isPanel(n)) return rule(Family::Panel);
-    if (n == "story_mc") return rule(Family::Story);
-    if (n == "hint01_mc" || n == "hint02_mc" || n == "hint18_mc") {
-        return rule(Family::Tutorial, n == "hint01_mc" ? 1 : n == "hint02_mc" ? 2 : 18);
-    }
-    if (n == "black_mc" || n == "white_mc") return rule(Family::Fade, n == "white_mc");
-    if (n == "saveNotice_txt") return rule(Family::Notice);
-    if (n == "jam_mc") return rule(Family::JamMark);
-    if (n.ends_with("_txt")) return rule(Family::Text);
-    if (n == "focus_mc" && top) return rule(Family::Focus);
-    // The input blocker, the level strip, the hit areas and the sound clips show nothing.
-    if (n == "block_mc" || n == "levels_mc" || n == "hit" || n.ends_with("Sound_mc") ||
-        n == "cogSoundNo_mc") {
-        return rule(Family::Nothing);
-    }
-    return std::nullopt;
+std::optional<LookRule> ruleFor(std::string_view name, std::string_view parent) {
+    const std::optional<LookFamily> family = gameFamilies().find(name, parent);
+    if (!family) return std::nullopt;
+    return ruleOf(*family, name, parent);
 }
 
 Look lookOf(const LookRule& r, const ClipView& c) {
     using namespace geometry;
     Look l;
     const Rect stage{0, 0, kStageWidth, kStageHeight};
+    using enum LookFamily;
     switch (r.family) {
-        case Family::Nothing:
+        case Nothing:
             return l;
-        case Family::Backdrop:
+        case Backdrop:
             return l.add(Picture::Backdrop, 0, stage).covering(stage), l;
-        case Family::Cell:
+        case Cell:
             return l.add(Picture::Cell, c.frame == 2 ? 2 : 1,
                          around(kTile / 2 + 22, kTile / 2 + 22)),
                    l;
-        case Family::Tile:
+        case Tile:
             return l.add(Picture::Tile, r.a, {-96, -96, 200, 204}), l;
-        case Family::Gear: {
-            const Picture over = r.a == kRedFinish     ? Picture::FixedLock
-                                 : r.a == kGreenFinish ? Picture::OutputBadge
-                                                       : Picture::GearLight;
-            Look g = gearLook(r.b, r.a, over);
+        case BrassGear:
+            return gearLook(kBig, kBrassFinish, Picture::GearLight);
+        case FixedGear:
+            return gearLook(kBig, kRedFinish, Picture::FixedLock);
+        case BlueGear:
+            return gearLook(kSmall, kBlueFinish, Picture::GearLight);
+        case DriveGear:
+            return gearLook(kBig, kCopperFinish, Picture::GearLight);
+        case OutputGear: {
+            Look g = gearLook(kSmall, kGreenFinish, Picture::OutputBadge);
             // Turning the wrong way on a loss, the output gear says so with arrows around it.
-            if (r.a == kGreenFinish && c.frame == 2) {
-                g.layers[2].variant = kWrongWay, g.layers[2].extent = around(72, 72);
-            }
+            if (c.frame == 2) g.layers[2].variant = kWrongWay, g.layers[2].extent = around(72, 72);
             return g;
         }
-        case Family::Arrows:
+        case Arrows:
             return l.add(Picture::Arrows, c.frame == 2 ? 2 : 1, around(70, 70)).round(), l;
-        case Family::OutputMachine:
+        case OutputMachine:
             return l.add(Picture::OutputMachine, 0, {-96, -96, 200, 220}), l;
         // The character and her rope change every frame of their runs: drawn as they are.
-        case Family::Rope:
+        case Rope:
             l.cacheable = false;
             return l.add(Picture::Rope, 0, Rect{-30, c.box.top - 20, 60, c.box.height + 40}), l;
-        case Family::Character:
+        case Character:
             l.cacheable = false;
-            return l.add(Picture::Character, r.a, Rect{-50, -130, 100, 290}), l;
-        case Family::Emotion:
+            return l.add(Picture::Character, 0, Rect{-50, -130, 100, 290}), l;
+        case Emotion:
             l.cacheable = false;
-            return l.add(Picture::Emotion, r.a, Rect{-40, -130, 80, 260}), l;
-        case Family::Boom:
+            return l.add(Picture::Emotion, 1, Rect{-40, -130, 80, 260}), l;
+        case Boom:
             l.cacheable = false;
             return l.add(Picture::Boom, 0, Rect{-70, 60, 140, 120}), l;
-        case Family::Plaque:
+        case Plaque:
             l.key = textKey(r.key, c.text);
             return l.add(Picture::Plaque, 0, grown(c.box, 8)), l;
-        case Family::Badge:
+        case Badge:
             l.key = textKey(r.key, c.text);
             return l.add(Picture::Badge, 0, grown(c.box, 4)), l;
-        case Family::RoundButton:
-            return roundButton(r.key, c, r.a);
-        case Family::MuteButton:
-            return roundButton(r.key, c,
-                               static_cast<int>(c.frame == 2 ? Icon::SpeakerOff : Icon::Speaker));
-        case Family::Thermo:
+        case MenuButton:
+            return roundButton(r.key, c, Icon::Menu);
+        case RestartButton:
+            return roundButton(r.key, c, Icon::Restart);
+        case HintButton:
+            return roundButton(r.key, c, Icon::Hint);
+        case PageBackButton:
+            return roundButton(r.key, c, Icon::Left);
+        case PageNextButton:
+            return roundButton(r.key, c, Icon::Right);
+        case NextLevelButton:
+            return roundButton(r.key, c, Icon::Next);
+        case MuteButton:
+            return roundButton(r.key, c, c.frame == 2 ? Icon::SpeakerOff : Icon::Speaker);
+        case Thermo:
             l.key = r.key;
             return l.add(Picture::Thermo, c.frame, grown(c.box, 8)), l;
-        case Family::SpinningButton:
-            l.key = r.key;
-            l.add(Picture::ButtonRing, 0, c.box)
-                .round()
-                .add(Picture::ButtonIcon, r.a, c.box, false);
-            return l;
-        case Family::LabelButton:
+        case PlayButton:
+            return spinningButton(r.key, c, Icon::Play);
+        case OptionsButton:
+            return spinningButton(r.key, c, Icon::Cog);
+        case TwitterButton:
+            return spinningButton(r.key, c, Icon::LetterT);
+        case FacebookButton:
+            return spinningButton(r.key, c, Icon::LetterF);
+        case LabelButton:
             l.key = r.key;
             return l.add(Picture::LabelButton, c.frame, grown(c.box, 8)), l;
-        case Family::Toggle:
+        case Toggle:
             l.key = r.key;
             return l.add(Picture::Toggle, c.frame, grown(c.box, 8)), l;
-        case Family::LevelButton:
+        case LevelButton:
             l.key = r.key;
             return l.add(Picture::LevelButton, c.frame, grown(c.box, 4)), l;
-        case Family::PageDots:
+        case PageDots:
             return l.add(Picture::PageDots, c.frame, grown(c.box, 30)), l;
-        case Family::Hearts:
+        case Hearts:
             return l.add(Picture::Hearts, c.frame, grown(c.box, 20)), l;
-        case Family::Banner:
+        case Banner:
             l.key = r.key;
             return l.add(Picture::Banner, c.frame, grown(c.box, 10)), l;
-        case Family::Screen:
+        case Screen:
             l.key = r.key;
             // Every screen stands on the workshop's wall, a stage high from the top of its box.
             return l.add(Picture::Screen, 0, c.box)
                        .covering({0, c.box.top, kStageWidth, kStageHeight}),
                    l;
-        case Family::Panel:
+        case Panel:
             l.key = r.key;
             return l.add(Picture::Panel, 0, c.box), l;
-        case Family::Story: {
+        case Story: {
             // Its pages wait for a press and are kept; the runs between them move every frame.
             const int f = c.frame;
             const bool rest = std::find(timeline::kStoryRests.begin(), timeline::kStoryRests.end(),
@@ -295,43 +298,55 @@ Look lookOf(const LookRule& r, const ClipView& c) {
             l.key = r.key;
             return l.add(Picture::Story, f, c.box), l;
         }
-        case Family::Tutorial:
+        case Tutorial:
             l.cacheable = false;
             return l.add(Picture::Tutorial, r.a, stage), l;
-        case Family::Fade:
+        case BlackFade:
+        case WhiteFade:
             l.cacheable = false;
-            return l.add(Picture::Fade, r.a, stage), l;
-        case Family::JamMark:
+            return l.add(Picture::Fade, r.family == WhiteFade ? 1 : 0, stage), l;
+        case JamMark:
             l.key = r.key;
             return l.add(Picture::JamMark, c.frame, grown(c.box, 10)), l;
-        case Family::Notice:
+        case Notice:
             if (c.text.empty()) return l;
             l.key = textKey(r.key, c.text);
             return l.add(Picture::Notice, 0, grown(c.box, 8)), l;
-        case Family::Text:
+        case Text:
             if (c.text.empty()) return l;
             l.key = textKey(r.key, c.text);
             return l.add(Picture::Text, 0, grown(c.box, 8)), l;
-        case Family::Focus: {
+        case Focus: {
             const focus::Ring* ring = focus::ringOn(c.frame);
             if (!ring) return l;
             return l.add(Picture::FocusRing, c.frame,
                          around(ring->width / 2 + 18, ring->height / 2 + 18)),
                    l;
         }
-        case Family::DailyButton:
+        case DailyButton:
             l.key = textKey(r.key, c.text);
             return l.add(Picture::DailyButton, 0, grown(c.box, 8)), l;
-        case Family::EditorScreen:
+        case EditorScreen:
             l.key = r.key;
             return l.add(Picture::EditorScreen, 0, c.box)
                        .covering({0, c.box.top, kStageWidth, kStageHeight}),
                    l;
-        case Family::EditorPart: {
-            const auto picture = static_cast<Picture>(r.a);
-            l.key = textKey(r.key, c.text);
-            return l.add(picture, c.frame, grown(c.box, 22)), l;
-        }
+        case EditorSlot:
+            return editorPart(r.key, c, Picture::EditorSlot);
+        case EditorTray:
+            return editorPart(r.key, c, Picture::EditorTray);
+        case EditorHeld:
+            return editorPart(r.key, c, Picture::EditorHeld);
+        case EditorOutput:
+            return editorPart(r.key, c, Picture::EditorOutput);
+        case EditorDrive:
+            return editorPart(r.key, c, Picture::EditorDrive);
+        case EditorVerdict:
+            return editorPart(r.key, c, Picture::EditorVerdict);
+        case EditorButton:
+            return editorPart(r.key, c, Picture::EditorButton);
+        case EditorEntry:
+            return editorPart(r.key, c, Picture::EditorEntry);
     }
     return l;
 }
@@ -356,23 +371,11 @@ ClipView viewOf(const Stage& stage, ClipId id) {
     return v;
 }
 
-LookTable::LookTable(const Stage& stage) {
-    rules_.reserve(stage.clipCount());
-    std::string unknown;
-    for (std::size_t i = 0; i < stage.clipCount(); ++i) {
-        const auto id = static_cast<ClipId>(i);
-        const ClipId parent = stage.parent(id);
-        const std::optional<LookRule> rule =
-            id == stage.root()
-                ? LookRule{}
-                : ruleFor(stage.name(id), parent == stage.root() || parent == kNoClip
-                                              ? std::string_view{}
-                                              : std::string_view(stage.name(parent)));
-        if (!rule) unknown += (unknown.empty() ? "" : ", ") + stage.path(id);
-        rules_.push_back(rule.value_or(LookRule{}));
-    }
-    if (!unknown.empty()) throw std::logic_error("the art has no look for the clips " + unknown);
-}
+LookTable::LookTable(const Stage& stage) : rules_(rulesOf(stage, gameFamilies())) {}
+
+LookTable::LookTable(const Stage& stage, std::span<const ClipLayout> rows,
+                     std::span<const LookFamily> looks)
+    : rules_(rulesOf(stage, FamilyIndex(rows, looks))) {}
 
 void drawLayer(Painter& p, const Layer& layer, const ClipView& c) {
     const int v = layer.variant;

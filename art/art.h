@@ -11,10 +11,12 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "art/painter.h"
+#include "content/layout/look_family.h"
 #include "core/runtime/geometry.h"
 #include "core/runtime/stage.h"
 
@@ -119,55 +121,18 @@ struct Look {
     bool empty() const { return count == 0; }
 };
 
-// What kind of picture a clip shows, and its fixed choices (a finish, an icon, a style),
-// resolved once from the clip's name and its parent's. What changes with the frame, the text or
-// the box is the look's to work out.
-enum class Family : std::uint8_t {
-    Nothing,  // shows nothing: an input blocker, a strip, a hit area, a sound clip
-    Backdrop,
-    Cell,
-    Tile,  // a: the tile's style
-    Gear,  // a: finish, b: size
-    Arrows,
-    OutputMachine,
-    Rope,
-    Character,  // a: 1 on solid ground in the story
-    Emotion,    // a: 1 on her, on the stage
-    Boom,
-    Plaque,
-    Badge,
-    RoundButton,  // a: icon
-    MuteButton,
-    Thermo,
-    SpinningButton,  // a: icon
-    LabelButton,
-    Toggle,
-    LevelButton,
-    PageDots,
-    Hearts,
-    Banner,
-    Screen,
-    Panel,
-    Story,
-    Tutorial,  // a: the level it teaches
-    Fade,      // a: 1 for the white fade
-    Text,
-    Focus,  // the keyboard's focus ring and board cursor
-    Notice,
-    JamMark,
-    DailyButton,
-    EditorScreen,
-    EditorPart,  // a: the part's Picture
-};
-
+// A clip's look family, as its row of the stage layout gives it, with what the art reads once
+// from its names.
 struct LookRule {
-    Family family = Family::Nothing;
-    int a = 0, b = 0;
+    LookFamily family = LookFamily::Nothing;
+    int a = 0;              // a tile's style; the level a tutorial teaches
     std::uint64_t key = 0;  // the clip's name and its parent's, hashed
 };
 
-// The rule for a clip of this name under a parent of that name ("" at the top of the stage);
-// std::nullopt for a clip the art does not know.
+// The rule for a clip of this name under a parent of that name ("" at the top of the stage), by
+// the family the stage layout's row gives it; std::nullopt for a clip no row gives a look.
+// Throws std::logic_error when two rows of the same two names give their clips different
+// families, since neither could then be told by its names.
 std::optional<LookRule> ruleFor(std::string_view name, std::string_view parent);
 
 // The look of a clip under its rule, for the frame, text and box it shows now.
@@ -180,8 +145,12 @@ Look lookOf(const ClipView& clip);
 // Every clip's rule by its id, resolved when the table is built, so a frame compares no names.
 class LookTable {
   public:
-    // Throws std::logic_error naming every clip of the stage the art has no look for.
+    // By the game's stage layout. Throws std::logic_error naming every clip of the stage that no
+    // row of the layout gives a look, or for rows that give one clip two, as ruleFor does.
     explicit LookTable(const Stage& stage);
+    // By another layout's rows and the look family of each, row by row.
+    LookTable(const Stage& stage, std::span<const ClipLayout> rows,
+              std::span<const LookFamily> looks);
     const LookRule& operator[](ClipId id) const { return rules_[id]; }
     std::size_t size() const { return rules_.size(); }
 

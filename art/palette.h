@@ -70,5 +70,7 @@ inline constexpr Color kShadow = rgb(0x000000, 0.35);
 inline constexpr Color kScrim = rgb(0x041318, 0.72);
 inline constexpr Color kWhite = rgb(0xFFFFFF);
 inline constexpr Color kBlack = rgb(0x000000);
+// The dusk over the room behind the story's cards.
+inline constexpr Color kStoryDusk = kBlack.withAlpha(0.35);
 
 }  // namespace gt::art::palette

@@ -58,7 +58,11 @@ void drawBanner(Painter& p, const ClipView& clip);
 void drawScreen(Painter& p, const ClipView& clip);
 void drawPanel(Painter& p, const ClipView& clip);
 void drawText(Painter& p, const ClipView& clip);
+
+// story.cpp: the story's pages, by the story clip's frame.
 void drawStory(Painter& p, const ClipView& clip);
+
+// overlays.cpp: what lies over the whole stage.
 void drawTutorial(Painter& p, const ClipView& clip, int level);  // hint01_mc: 1 ...
 void drawFade(Painter& p, const ClipView& clip, bool white);
 // What a panel, a fade or a page of the story lays over the whole stage.

@@ -27,11 +27,6 @@ constexpr Color kRopeDark = rgb(0x5A3E22);
 constexpr Color kRopeLight = rgb(0xD8B47C);
 constexpr Color kRopeTwist = rgb(0x7A5530);
 
-double smooth(double t) {
-    t = std::clamp(t, 0.0, 1.0);
-    return t * t * (3 - 2 * t);
-}
-
 // How far the character is from her resting place, downward, along her timeline.
 constexpr double kRise = 30, kFall = 58;
 constexpr int kLanding = timeline::kCharacterLands;
@@ -44,7 +39,7 @@ bool falling(int frame) {
 }
 
 double dropAt(int frame) {
-    if (winding(frame)) return -kRise * smooth((frame - timeline::kCharacterWin) / 110.0);
+    if (winding(frame)) return -kRise * smoothStep((frame - timeline::kCharacterWin) / 110.0);
     if (falling(frame)) {
         // The rope gives twice in jerks, then runs free until she lands.
         if (frame < 260) {

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "art/palette.h"
+#include "content/layout/board_geometry.h"
 
 namespace gt::art {
 
@@ -279,6 +280,22 @@ void pillButton(Painter& p, double w, double h, std::string_view text, bool quie
     if (text.empty()) return;
     const double size = fittedSize(p, text, std::min(40.0, bh * 0.42), bw - 2 * r * 0.6, true);
     label(p, text, 0, y + bh / 2, size, quiet ? kCream : kInk);
+}
+
+void card(Painter& p, double x, double y, double w, double h) {
+    softShadow(p, x + 4, y + 10, w - 8, h, 28, 14, 0.5);
+    p.newPath();
+    roundedRectPath(p, x, y, w, h, 28);
+    p.fill(Paint::linear(0, y, 0, y + h, {{0, kPanel}, {1, kPanelShade}}));
+    p.stroke(kPanelEdge, 5);
+    p.newPath();
+    roundedRectPath(p, x + 9, y + 9, w - 18, h - 18, 21);
+    p.stroke(kPanelEdge.withAlpha(0.55), 1.5);
+}
+
+void title(Painter& p, std::string_view text, double y, double size, Color c) {
+    const double s = fittedSize(p, text, size, geometry::kStageWidth - 120, true);
+    label(p, text, geometry::kStageWidth / 2, y, s, c);
 }
 
 }  // namespace gt::art

@@ -2,6 +2,7 @@
 // Pieces of drawing that many pictures share: soft shadows, bevelled plates, brass faces,
 // hearts, icons and text with the game's font.
 
+#include <algorithm>
 #include <string_view>
 
 #include "art/painter.h"
@@ -10,6 +11,12 @@ namespace gt::art {
 
 inline Font font(double size, bool bold = false) {
     return Font{size, bold};
+}
+
+// Eases in and out from 0 to 1 as t goes from 0 to 1, for what slides and fades.
+inline double smoothStep(double t) {
+    t = std::clamp(t, 0.0, 1.0);
+    return t * t * (3 - 2 * t);
 }
 
 // A soft shadow under a rounded rectangle: rings of falling opacity out to `spread`.
@@ -56,5 +63,10 @@ void icon(Painter& p, Icon which, double cx, double cy, double size, Color colou
 
 // A rounded push button with a label: brass, or iron when `quiet`.
 void pillButton(Painter& p, double w, double h, std::string_view text, bool quiet = false);
+
+// A cream card with an edge of brass, on which the screens and the story's pages stand.
+void card(Painter& p, double x, double y, double w, double h);
+// A title across the stage, centred on it at `y`, shrunk to keep clear of its edges.
+void title(Painter& p, std::string_view text, double y, double size, Color colour);
 
 }  // namespace gt::art

@@ -21,9 +21,105 @@ class Resolver {
 
 }  // namespace
 
+// A field that bears its clip's name, under the path `in` ("" at the top of the stage): the
+// name is written once, so no field can be handed another's clip, and a field moved in Clips
+// stops this from compiling instead of swapping two clips.
+#define GT_NAMED(in, field) .field = at(in #field)
+
 Clips resolveClips(const Stage& stage) {
     const Resolver at(stage);
-    Clips c;
+    Clips c{
+        GT_NAMED("", redLarge_mc),
+        GT_NAMED("redLarge_mc/", arrows_mc),
+        GT_NAMED("", end_mc),
+        GT_NAMED("end_mc/", greenSmall_mc),
+        GT_NAMED("end_mc/", rope_mc),
+        GT_NAMED("end_mc/", female_mc),
+        GT_NAMED("end_mc/female_mc/", femaleEmotion_mc),
+        GT_NAMED("end_mc/female_mc/", boom_mc),
+        GT_NAMED("", animation_mc),
+        GT_NAMED("", block_mc),
+        GT_NAMED("", saveNotice_txt),
+        GT_NAMED("", jam_mc),
+        GT_NAMED("", focus_mc),
+
+        GT_NAMED("", clickSound_mc),
+        GT_NAMED("", cogSound_mc),
+        GT_NAMED("", cogSoundNo_mc),
+        GT_NAMED("", ropeSound_mc),
+        GT_NAMED("", winSound_mc),
+        GT_NAMED("", loseSound_mc),
+
+        GT_NAMED("", level_txt),
+        GT_NAMED("", moves_txt),
+        GT_NAMED("", hints_txt),
+        GT_NAMED("", thermo_mc),
+        GT_NAMED("", menu_btn),
+        GT_NAMED("", restart_btn),
+        GT_NAMED("", hints_btn),
+        GT_NAMED("", muteAll_mc),
+        GT_NAMED("", hint01_mc),
+        GT_NAMED("", hint02_mc),
+        GT_NAMED("", hint18_mc),
+        GT_NAMED("", story_mc),
+        GT_NAMED("", black_mc),
+        GT_NAMED("", white_mc),
+        GT_NAMED("", splash_mc),
+
+        .movesOut = {.clip = at("movesOut_mc"), GT_NAMED("movesOut_mc/", restartLevel_btn)},
+        .purchase = {.clip = at("purchase_mc"), GT_NAMED("purchase_mc/", hints_txt)},
+        .minHearts = {.clip = at("minHearts_mc"),
+                      GT_NAMED("minHearts_mc/", min_mc),
+                      GT_NAMED("minHearts_mc/", levelSelect_btn)},
+        .subMenu = {.clip = at("subMenu_mc"),
+                    GT_NAMED("subMenu_mc/", continue_btn),
+                    GT_NAMED("subMenu_mc/", restartLevel_btn),
+                    GT_NAMED("subMenu_mc/", levelSelect_btn),
+                    GT_NAMED("subMenu_mc/", mainMenu_btn)},
+        .score = {.clip = at("score_mc"),
+                  GT_NAMED("score_mc/", level_txt),
+                  GT_NAMED("score_mc/", moves_txt),
+                  GT_NAMED("score_mc/", thermo_mc),
+                  GT_NAMED("score_mc/", rate_mc),
+                  GT_NAMED("score_mc/", congrats_mc),
+                  GT_NAMED("score_mc/", nextLevel_btn),
+                  GT_NAMED("score_mc/", restartLevel_btn),
+                  GT_NAMED("score_mc/", menu_btn)},
+        .go = {.clip = at("go_mc"),
+               GT_NAMED("go_mc/", levels_mc),
+               GT_NAMED("go_mc/", levelPage_mc),
+               GT_NAMED("go_mc/", hearts_txt),
+               GT_NAMED("go_mc/", next_btn),
+               GT_NAMED("go_mc/", back_btn),
+               GT_NAMED("go_mc/", mainMenu_btn)},
+        .mainMenu = {.clip = at("mainMenu_mc"),
+                     GT_NAMED("mainMenu_mc/", play_btn),
+                     GT_NAMED("mainMenu_mc/", options_btn),
+                     GT_NAMED("mainMenu_mc/", twitter_btn),
+                     GT_NAMED("mainMenu_mc/", facebook_btn),
+                     GT_NAMED("mainMenu_mc/", daily_btn)},
+        .options = {.clip = at("options_mc"),
+                    GT_NAMED("options_mc/", music_mc),
+                    GT_NAMED("options_mc/", sound_mc),
+                    GT_NAMED("options_mc/", resetGame_btn),
+                    GT_NAMED("options_mc/", back_btn),
+                    GT_NAMED("options_mc/", sure_mc),
+                    GT_NAMED("options_mc/sure_mc/", yes_btn),
+                    GT_NAMED("options_mc/sure_mc/", no_btn),
+                    GT_NAMED("options_mc/", editor_btn)},
+        .editor = {.clip = at("editor_mc"),
+                   GT_NAMED("editor_mc/", drive_mc),
+                   GT_NAMED("editor_mc/", verdict_mc),
+                   GT_NAMED("editor_mc/", held_mc),
+                   GT_NAMED("editor_mc/", back_btn),
+                   GT_NAMED("editor_mc/", try_btn),
+                   GT_NAMED("editor_mc/", share_btn)},
+        .noInternet = {.clip = at("noInternetConnection_mc"),
+                       GT_NAMED("noInternetConnection_mc/", retryConnection_btn),
+                       GT_NAMED("noInternetConnection_mc/", getGame_btn)},
+    };
+
+    // The numbered clips, by the number in their names.
     for (int cell : kPlayableCells) c.cell[cell] = at("cell" + std::to_string(cell));
     for (int p = 0; p < kGearPieces; ++p) {
         const std::string name(kPieces[p].name);
@@ -34,100 +130,21 @@ Clips resolveClips(const Stage& stage) {
         c.secondGear[p] = big ? kNoClip : at(name + "/blueSmallLeft_mc");
     }
     for (std::size_t s = 0; s < kSpareTiles.size(); ++s) c.spareTile[s] = at(kSpareTiles[s]);
-    c.redLarge_mc = at("redLarge_mc");
-    c.arrows_mc = at("redLarge_mc/arrows_mc");
-    c.end_mc = at("end_mc");
-    c.greenSmall_mc = at("end_mc/greenSmall_mc");
-    c.rope_mc = at("end_mc/rope_mc");
-    c.female_mc = at("end_mc/female_mc");
-    c.femaleEmotion_mc = at("end_mc/female_mc/femaleEmotion_mc");
-    c.boom_mc = at("end_mc/female_mc/boom_mc");
-    c.animation_mc = at("animation_mc");
-    c.block_mc = at("block_mc");
-    c.focus_mc = at("focus_mc");
-    c.saveNotice_txt = at("saveNotice_txt");
-    c.jam_mc = at("jam_mc");
-
-    c.clickSound_mc = at("clickSound_mc");
-    c.cogSound_mc = at("cogSound_mc");
-    c.cogSoundNo_mc = at("cogSoundNo_mc");
-    c.ropeSound_mc = at("ropeSound_mc");
-    c.winSound_mc = at("winSound_mc");
-    c.loseSound_mc = at("loseSound_mc");
-
-    c.level_txt = at("level_txt");
-    c.moves_txt = at("moves_txt");
-    c.hints_txt = at("hints_txt");
-    c.thermo_mc = at("thermo_mc");
-    c.menu_btn = at("menu_btn");
-    c.restart_btn = at("restart_btn");
-    c.hints_btn = at("hints_btn");
-    c.muteAll_mc = at("muteAll_mc");
-    c.hint01_mc = at("hint01_mc");
-    c.hint02_mc = at("hint02_mc");
-    c.hint18_mc = at("hint18_mc");
-    c.story_mc = at("story_mc");
-    c.black_mc = at("black_mc");
-    c.white_mc = at("white_mc");
-    c.splash_mc = at("splash_mc");
     for (int page = 1; page <= 6; ++page) {
         c.storyPage[page] = at("story_mc/page0" + std::to_string(page) + "_btn");
     }
-
-    c.movesOut = {at("movesOut_mc"), at("movesOut_mc/restartLevel_btn")};
-    c.purchase = {at("purchase_mc"), at("purchase_mc/hints_txt")};
-    c.minHearts = {at("minHearts_mc"), at("minHearts_mc/min_mc"),
-                   at("minHearts_mc/levelSelect_btn")};
-    c.subMenu = {at("subMenu_mc"), at("subMenu_mc/continue_btn"), at("subMenu_mc/restartLevel_btn"),
-                 at("subMenu_mc/levelSelect_btn"), at("subMenu_mc/mainMenu_btn")};
-    c.score = {at("score_mc"),
-               at("score_mc/level_txt"),
-               at("score_mc/moves_txt"),
-               at("score_mc/thermo_mc"),
-               at("score_mc/rate_mc"),
-               at("score_mc/congrats_mc"),
-               at("score_mc/nextLevel_btn"),
-               at("score_mc/restartLevel_btn"),
-               at("score_mc/menu_btn")};
-    c.go.clip = at("go_mc");
-    c.go.levels_mc = at("go_mc/levels_mc");
-    c.go.levelPage_mc = at("go_mc/levelPage_mc");
-    c.go.hearts_txt = at("go_mc/hearts_txt");
-    c.go.next_btn = at("go_mc/next_btn");
-    c.go.back_btn = at("go_mc/back_btn");
-    c.go.mainMenu_btn = at("go_mc/mainMenu_btn");
     for (int level = 1; level <= 54; ++level) {
         c.go.level[level] = at("go_mc/levels_mc/level" + std::to_string(level) + "_mc");
     }
-    c.mainMenu = {at("mainMenu_mc"), at("mainMenu_mc/play_btn"), at("mainMenu_mc/options_btn"),
-                  at("mainMenu_mc/twitter_btn"), at("mainMenu_mc/facebook_btn")};
-    c.mainMenu.daily_btn = at("mainMenu_mc/daily_btn");
-    c.options = {at("options_mc"),
-                 at("options_mc/music_mc"),
-                 at("options_mc/sound_mc"),
-                 at("options_mc/resetGame_btn"),
-                 at("options_mc/back_btn"),
-                 at("options_mc/sure_mc"),
-                 at("options_mc/sure_mc/yes_btn"),
-                 at("options_mc/sure_mc/no_btn")};
-    c.options.editor_btn = at("options_mc/editor_btn");
-    c.editor.clip = at("editor_mc");
-    c.editor.drive_mc = at("editor_mc/drive_mc");
-    c.editor.verdict_mc = at("editor_mc/verdict_mc");
-    c.editor.held_mc = at("editor_mc/held_mc");
-    c.editor.back_btn = at("editor_mc/back_btn");
-    c.editor.try_btn = at("editor_mc/try_btn");
-    c.editor.share_btn = at("editor_mc/share_btn");
     for (int cell : kPlayableCells) {
         c.editor.slot[cell] = at("editor_mc/slot" + std::to_string(cell) + "_mc");
     }
     for (int look = 1; look < 9; ++look) {
         c.editor.tray[look] = at("editor_mc/tray" + std::to_string(look) + "_mc");
     }
-    c.noInternet = {at("noInternetConnection_mc"),
-                    at("noInternetConnection_mc/retryConnection_btn"),
-                    at("noInternetConnection_mc/getGame_btn")};
     return c;
 }
+
+#undef GT_NAMED
 
 }  // namespace gt

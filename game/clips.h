@@ -1,5 +1,7 @@
 #pragma once
 // Every clip that the game's logic moves, resolved from the stage by name once at start-up.
+// A field bears its clip's name, and its group's clip is `clip`: clips.cpp resolves each by that
+// name, never by its place in the struct.
 
 #include <array>
 

@@ -140,7 +140,6 @@ void GameRoot::putContent_001() {
 void GameRoot::checkGame() {
     // Before the first level start there is no par; an overdrawn budget keeps the last result.
     if (!level.two || movesLeft(*level.two, level.eps, level.moves) < 0) return;
-    ++evaluations;
     const WalkResult walk = walkAndShowJam();
     for (int k = 0; k < walk.wins; ++k) stage.after(10, [this] { checkWin(); });
 }

@@ -212,7 +212,6 @@ class GameRoot {
     void appActivated();
     void appDeactivated();
     void keyPressed(int key);
-    bool lifecycleHandlers() const { return lifecycle_; }
     void menuClicked();
     void continueClicked();
     void levelSelectClickedSubMenu();
@@ -255,8 +254,6 @@ class GameRoot {
     void setUpServices();  // the analytics and advert set-up of the start-up
     void playEffect(ClipId effect);
 
-    int evaluations = 0;  // evaluations that ran past the budget guard, for tests
-
   private:
     void bindFrameActions();
     void bindStoryFrames();
@@ -275,7 +272,6 @@ class GameRoot {
     void showEditor();
     void liftPiece(Look look, int from);
     void leaveLevelMenu();
-    void levelSelectSteps();
     void mainMenuSteps();
 
     std::function<void()> atStart_;    // what startUp opens last, for the command line

@@ -54,13 +54,7 @@ TEST_F(Board, ClearGridHidesEveryTileAndEmptiesTheCells) {
 }
 
 TEST_F(Board, PutContentPlacesEachPieceOnItsCellThenEvaluatesOnce) {
-    g.clearGrid();
-    write({".", ".", ".", ".", ".", ".", ".", "."});
-    g.putContent();
-    EXPECT_EQ(g.evaluations, 1);
-
     place({"YL01_mc", ".", "DR01_mc", ".", ".", "YL02_mc", ".", "UL01_mc"});
-    EXPECT_EQ(g.evaluations, 2);
     for (auto [name, cell] :
          {std::pair{"YL01_mc", 1}, {"DR01_mc", 4}, {"YL02_mc", 7}, {"UL01_mc", 9}}) {
         const ClipId c = pieceClip(name);
@@ -72,6 +66,12 @@ TEST_F(Board, PutContentPlacesEachPieceOnItsCellThenEvaluatesOnce) {
     EXPECT_TRUE(g.isEmpty(2));
     // The evaluation saw the whole layout: the big gear in 7 drives the tile above it.
     EXPECT_EQ(g.piece(pieceByName("DR01_mc")).rotate, 1);
+
+    // Once: on level 1 only the outcome refreshes the banner, once for every evaluation of a
+    // board that loses (big gears in 7, 4, 1 and 2 turn the output gear the wrong way).
+    place({"YL03_mc", "YL04_mc", "YL02_mc", ".", ".", "YL01_mc", ".", "."});
+    g.stage.advanceMs(10);
+    EXPECT_EQ(rig.ads(), Strings{"refreshBanner"});
 }
 
 TEST_F(Board, AdvertHooksComeFirstAndOnlyAboveLevelOne) {
@@ -123,24 +123,22 @@ TEST_F(Board, BudgetGuard) {
     place({".", ".", ".", ".", ".", "YL01_mc", "YL02_mc", "."});
     GearState& eight = g.piece(pieceByName("YL02_mc"));
     ASSERT_EQ(eight.rotate, 1);
-    const int before = g.evaluations;
 
+    // Whether the walk ran shows in the gear fields: it would set them from the board as it
+    // stands.
     g.level.moves = *g.level.two + g.level.eps;  // the last move of the budget is still evaluated
     g.board.contentCell[7] = kNoPiece;
     g.checkGame();
-    EXPECT_EQ(g.evaluations, before + 1);
     EXPECT_EQ(eight.rotate, 0);
 
     g.board.contentCell[7] = pieceByName("YL01_mc");
     g.level.moves = *g.level.two + g.level.eps + 1;  // overdrawn: nothing is reset or recomputed
     g.checkGame();
-    EXPECT_EQ(g.evaluations, before + 1);
     EXPECT_EQ(eight.rotate, 0);
 
     GameRoot fresh;  // no par before the first level start
     fresh.board.contentCell[7] = pieceByName("YL01_mc");
     fresh.checkGame();
-    EXPECT_EQ(fresh.evaluations, 0);
     EXPECT_EQ(fresh.piece(pieceByName("YL01_mc")).rotate, 0);
 }
 

@@ -520,7 +520,7 @@ TEST(Art, EveryClipAPlayerCanSeeHasAPicture) {
     for (ClipId id = 1; id < g.stage.clipCount(); ++id) {
         const ClipLayout& layout = g.stage.layoutOf(id);
         const std::string& name = g.stage.name(id);
-        if (layout.box.empty() || looks[id].family == art::Family::Nothing) {
+        if (layout.box.empty() || looks[id].family == LookFamily::Nothing) {
             EXPECT_TRUE(name == "hit" || name == "block_mc" || name == "levels_mc" ||
                         name.ends_with("Sound_mc") || name == "cogSoundNo_mc")
                 << g.stage.path(id) << " shows nothing";
@@ -562,6 +562,35 @@ TEST(Art, AClipTheArtDoesNotKnowFailsWhenTheLooksAreResolved) {
     StageRenderer renderer;
     EXPECT_THROW(renderImage(renderer, stage, 36, 64), std::logic_error)
         << "the renderer draws nothing silently for an unknown clip";
+}
+
+TEST(Art, EachClipShowsTheFamilyItsRowGivesItAndTwoRowsOfTheSameNamesMustAgree) {
+    // Two boxes of the same name under two screens, each with a button of the game's own name.
+    const auto row = [](std::string_view name, std::string_view parent) {
+        return ClipLayout{name, parent, 0, 0, Rect{0, 0, 10, 10}, 1, true, {}, {}};
+    };
+    const std::vector<ClipLayout> rows{row("a_mc", ""),
+                                       row("b_mc", ""),
+                                       row("box_mc", "a_mc"),
+                                       row("box_mc", "b_mc"),
+                                       row("menu_btn", "a_mc/box_mc"),
+                                       row("menu_btn", "b_mc/box_mc")};
+    const Stage stage(rows);
+    using enum LookFamily;
+    const std::vector<LookFamily> looks{Screen, Panel, Nothing, Nothing, Text, Text};
+    const art::LookTable table(stage, rows, looks);
+    EXPECT_EQ(table[stage.find("a_mc")].family, Screen);
+    EXPECT_EQ(table[stage.find("b_mc")].family, Panel);
+    EXPECT_EQ(table[stage.find("b_mc/box_mc/menu_btn")].family, Text)
+        << "the row's family, whatever the game's clip of that name shows";
+
+    const std::vector<LookFamily> clash{Screen, Panel, Nothing, Nothing, Text, LabelButton};
+    try {
+        const art::LookTable clashing(stage, rows, clash);
+        FAIL() << "two clips of the same names were given two looks";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "the stage layout gives the clips box_mc/menu_btn two looks");
+    }
 }
 
 TEST(Font, AMissingFontIsOneClearError) {

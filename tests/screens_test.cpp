@@ -67,9 +67,11 @@ TEST_F(Screens, StartUp) {
         << "the music starts once the splash is gone";
     EXPECT_EQ(world.sound.volume, 0.5);
     EXPECT_EQ(g.stage.text(g.clips.hints_txt), "3");
-    EXPECT_TRUE(g.lifecycleHandlers());
     EXPECT_FALSE(g.audio.musicMute);
     EXPECT_FALSE(g.audio.effectMute);
+    world.calls.clear();
+    g.appActivated();
+    EXPECT_EQ(world.only("idleNormal").size(), 1u) << "the lifecycle handlers are in place on ARM";
 }
 
 TEST_F(Screens, UnsupportedServicesLoseOnlyTheirSetUp) {

@@ -1,11 +1,12 @@
 #pragma once
-// A small helper that writes stage layout tables.
+// A small helper that writes stage layout tables: every row says what its clip shows.
 
 #include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "content/layout/look_family.h"
 #include "core/runtime/layout.h"
 
 namespace gt {
@@ -14,20 +15,28 @@ inline Rect centred(double w, double h) {
     return {-w / 2, -h / 2, w, h};
 }
 
+// The rows of a stage layout, and beside each the family of its clip's look.
+struct StageTable {
+    std::vector<ClipLayout> clips;
+    std::vector<LookFamily> looks;  // looks[k] is what clips[k] shows
+};
+
 class LayoutBuilder {
   public:
-    ClipLayout& add(std::string_view name, std::string_view parent, double x, double y, Rect box,
-                    int frames = 1) {
-        clips_.push_back(ClipLayout{keep(name), keep(parent), x, y, box, frames, true, {}, {}});
-        return clips_.back();
+    ClipLayout& add(std::string_view name, std::string_view parent, LookFamily look, double x,
+                    double y, Rect box, int frames = 1) {
+        table_.clips.push_back(
+            ClipLayout{keep(name), keep(parent), x, y, box, frames, true, {}, {}});
+        table_.looks.push_back(look);
+        return table_.clips.back();
     }
-    ClipLayout& decoration(std::string_view name, std::string_view parent, double x, double y,
-                           Rect box, int frames = 1) {
-        ClipLayout& c = add(name, parent, x, y, box, frames);
+    ClipLayout& decoration(std::string_view name, std::string_view parent, LookFamily look,
+                           double x, double y, Rect box, int frames = 1) {
+        ClipLayout& c = add(name, parent, look, x, y, box, frames);
         c.input = false;
         return c;
     }
-    std::vector<ClipLayout> take() { return std::move(clips_); }
+    StageTable take() { return std::move(table_); }
 
   private:
     // Names made at run time need a home that lives as long as the table.
@@ -36,7 +45,7 @@ class LayoutBuilder {
         return pool.emplace_back(s);
     }
 
-    std::vector<ClipLayout> clips_;
+    StageTable table_;
 };
 
 }  // namespace gt

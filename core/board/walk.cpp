@@ -231,11 +231,4 @@ Outcome outputGear(const GearBoard& board) {
     return {};
 }
 
-std::string_view routeName(int route) {
-    return kRoutes[route].name;
-}
-std::string_view jamTestName(int test) {
-    return kJamTests[test].name;
-}
-
 }  // namespace gt

@@ -41,10 +41,4 @@ struct Outcome {
 };
 Outcome outputGear(const GearBoard& board);
 
-// The 26 route names and 12 jam test names, for tests and tools.
-std::string_view routeName(int route);
-std::string_view jamTestName(int test);
-inline constexpr int kRouteCount = 26;
-inline constexpr int kJamTestCount = 12;
-
 }  // namespace gt

@@ -1,5 +1,7 @@
-// Writes every sound to <dir>/<name>.wav and prints its length, peak and loudness, so they can
-// be listened to and checked with other tools.
+// geartrain-sounds: writes every sound to <dir>/<name>.wav and prints its length, peak and
+// loudness, so they can be listened to and checked with other tools.
+//
+//   geartrain-sounds [DIR]     (DIR is /tmp when left out)
 #include <algorithm>
 #include <chrono>
 #include <cmath>
