@@ -61,6 +61,39 @@ void brackets(Painter& p, double half, double arm, double width) {
     }
 }
 
+// Round over the control and straight down past its name, so that the line crosses neither.
+void badgeRing(Painter& p, double w, double h) {
+    const double r = w / 2 + 6, top = -h / 2, bottom = h / 2 + 6, corner = 18;
+    const double cy = top + w / 2;
+    p.newPath();
+    p.moveTo(-r, cy);
+    p.arc(0, cy, r, 180, 360);
+    p.arc(r - corner, bottom - corner, corner, 0, 90);
+    p.arc(-r + corner, bottom - corner, corner, 90, 180);
+    p.closePath();
+    ringLine(p, 5);
+}
+
+// A tray tile's count sits on its corner, its name below it, and the count of the tile below
+// reaches up to its other corner: a whole ring would run through all three. The line frames the
+// tile around its open side and stops, glow and all, short of each.
+void tileRing(Painter& p, double w) {
+    const double tile = w * 100 / 116;  // the look is drawn a little inside its box
+    const double half = tile / 2 + 7, r = 14;
+    const double badge = 22;  // from the middle of a side to where a count begins, less the glow
+    const double name = 36;   // from the middle to where the longest name ends, and the glow
+    p.newPath();
+    p.moveTo(badge, -half);
+    p.arc(-half + r, -half + r, r, 270, 180);
+    p.arc(-half + r, half - r, r, 180, 90);
+    p.lineTo(-name, half);
+    ringLine(p, 5);
+    p.newPath();
+    p.moveTo(half, -badge);
+    p.lineTo(half, badge);
+    ringLine(p, 5);
+}
+
 }  // namespace
 
 void drawFocusRing(Painter& p, int frame) {
@@ -89,13 +122,22 @@ void drawFocusRing(Painter& p, int frame) {
             return;
         }
         case focus::Outline::Slot: {
-            const double side = geometry::kTile - 4;
-            roundedRing(p, 0, 0, side, side, 20);
-            brackets(p, side / 2 + 6, 30, 5);
+            // The editor's slots are the board's cells made smaller: so is the cursor, its line
+            // as bold.
+            const double k = w / geometry::kTile;
+            const double side = w - 4;
+            roundedRing(p, 0, 0, side, side, 20 * k);
+            brackets(p, side / 2 + 6, 30 * k, 5);
             return;
         }
         case focus::Outline::Carrying:
-            brackets(p, geometry::kTile / 2 + 6, 44, 6);
+            brackets(p, w / 2 + 6, 44 * w / geometry::kTile, 6);
+            return;
+        case focus::Outline::Badge:
+            badgeRing(p, w, h);
+            return;
+        case focus::Outline::Tile:
+            tileRing(p, w);
             return;
     }
 }

@@ -8,6 +8,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "content/layout/board_geometry.h"
+#include "content/layout/editor_layout.h"
 #include "content/layout/focus_rings.h"
 #include "content/level_tables.h"
 #include "content/timeline.h"
@@ -162,7 +164,7 @@ TEST(KeyFocus, EachScreenInReadingOrder) {
         {"main",
          [](const Clips& c) {
              return std::vector{c.mainMenu.play_btn, c.mainMenu.options_btn, c.mainMenu.twitter_btn,
-                                c.mainMenu.facebook_btn};
+                                c.mainMenu.facebook_btn, c.mainMenu.daily_btn};
          },
          [](const Clips& c) { return c.mainMenu.play_btn; }},
         // Levels 1 to 8 are open, 1 to 7 won; the locked ninth is no stop. The focus comes up
@@ -201,10 +203,11 @@ TEST(KeyFocus, EachScreenInReadingOrder) {
          [](const Clips& c) { return c.minHearts.levelSelect_btn; }},
         {"nohints", [](const Clips& c) { return std::vector{c.purchase.clip}; },
          [](const Clips& c) { return c.purchase.clip; }},
+        // The editor's badge heads the card; the focus comes up on the settings all the same.
         {"options",
          [](const Clips& c) {
-             return std::vector{c.options.music_mc, c.options.sound_mc, c.options.resetGame_btn,
-                                c.options.back_btn};
+             return std::vector{c.options.editor_btn, c.options.music_mc, c.options.sound_mc,
+                                c.options.resetGame_btn, c.options.back_btn};
          },
          [](const Clips& c) { return c.options.music_mc; }},
         // The careful answer first.
@@ -220,6 +223,15 @@ TEST(KeyFocus, EachScreenInReadingOrder) {
              return std::vector{c.noInternet.retryConnection_btn, c.noInternet.getGame_btn};
          },
          [](const Clips& c) { return c.noInternet.retryConnection_btn; }},
+        // The editor opens on its tray, where a level begins.
+        {"editor",
+         [](const Clips& c) {
+             std::vector<ClipId> s{Keyboard::kBoard, c.editor.drive_mc};
+             for (int k = 1; k <= editor::kTraySlots; ++k) s.push_back(c.editor.tray[k]);
+             s.insert(s.end(), {c.editor.back_btn, c.editor.try_btn, c.editor.share_btn});
+             return s;
+         },
+         [](const Clips& c) { return c.editor.tray[1]; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -301,6 +313,16 @@ TEST(KeyFocus, EscapeDoesWhatTheScreensWayBackDoes) {
          [](GameRoot& g) { return g.stage.currentFrame(g.clips.story_mc) == 73; }},
         {"offline", "nothing: the overlay stays until the connection is back",
          [](GameRoot& g) { return atFront(g, g.clips.noInternet.clip); }},
+        {"editor", "back to the main menu",
+         [](GameRoot& g) {
+             return g.stage.x(g.clips.editor.clip) == timeline::kParkedX &&
+                    atFront(g, g.clips.mainMenu.clip);
+         }},
+        {"editorlevel", "back to the main menu, with a level on the board",
+         [](GameRoot& g) {
+             return g.stage.x(g.clips.editor.clip) == timeline::kParkedX &&
+                    atFront(g, g.clips.mainMenu.clip);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + ": " + c.what);
@@ -499,9 +521,34 @@ void cursorTo(KeyPlayer& p, int cell) {
     ASSERT_EQ(p.keys.cursor(), cell);
 }
 
-void waitFor(KeyPlayer& p, const std::function<bool()>& done, const char* what) {
+// Presses arrows while carrying until the piece is over `cell`, or fails after a few.
+void carryTo(KeyPlayer& p, int cell) {
+    for (int k = 0; k < 8 && p.keys.cursor() != cell; ++k) {
+        const int at = p.keys.cursor();
+        if (at == 0 || rowOf(at) != rowOf(cell)) {
+            p.key(at == 0 || rowOf(cell) < rowOf(at) ? SDL_SCANCODE_UP : SDL_SCANCODE_DOWN);
+        } else {
+            p.key(columnOf(cell) < columnOf(at) ? SDL_SCANCODE_LEFT : SDL_SCANCODE_RIGHT);
+        }
+    }
+    ASSERT_EQ(p.keys.cursor(), cell);
+}
+
+void waitFor(KeyPlayer& p, const std::function<bool()>& done, const std::string& what) {
     for (int f = 0; f < 900 && !done(); ++f) p.frames(1);
     ASSERT_TRUE(done()) << what;
+}
+
+// The line played by keys alone, each piece picked up, carried and let go.
+void playByKeys(KeyPlayer& p, const std::vector<Drop>& line) {
+    for (const Drop& d : line) {
+        cursorTo(p, d.from);
+        p.key(SDL_SCANCODE_RETURN);
+        ASSERT_TRUE(p.keys.carrying());
+        carryTo(p, d.to);
+        p.key(SDL_SCANCODE_RETURN);
+        p.frames(20);
+    }
 }
 
 TEST(KeyPlay, LevelOneFromTheMainMenuToItsScore) {
@@ -528,22 +575,7 @@ TEST(KeyPlay, LevelOneFromTheMainMenuToItsScore) {
 
     const LevelLayout& layout = levelLayout(1);
     const std::vector<Drop> line = solve(layout.cell, layout.orient).drops;
-    for (const Drop& d : line) {
-        cursorTo(p, d.from);
-        p.key(SDL_SCANCODE_RETURN);
-        ASSERT_TRUE(p.keys.carrying());
-        for (int k = 0; k < 8 && p.keys.cursor() != d.to; ++k) {
-            const int at = p.keys.cursor();
-            if (rowOf(at) != rowOf(d.to)) {
-                p.key(rowOf(d.to) < rowOf(at) ? SDL_SCANCODE_UP : SDL_SCANCODE_DOWN);
-            } else {
-                p.key(columnOf(d.to) < columnOf(at) ? SDL_SCANCODE_LEFT : SDL_SCANCODE_RIGHT);
-            }
-        }
-        ASSERT_EQ(p.keys.cursor(), d.to);
-        p.key(SDL_SCANCODE_RETURN);
-        p.frames(20);
-    }
+    playByKeys(p, line);
     waitFor(
         p, [&] { return atFront(g, g.clips.score.clip); }, "the score screen");
     EXPECT_EQ(g.level.moves, static_cast<int>(line.size()));
@@ -554,6 +586,260 @@ TEST(KeyPlay, LevelOneFromTheMainMenuToItsScore) {
     p.settle();
     EXPECT_EQ(g.level.levelNumber, 2);
     EXPECT_EQ(p.keys.focus(), Keyboard::kBoard);
+}
+
+// --- the day's puzzle and the editor, and the editor by keys ---------------------------------
+
+// Tab to the stop, or fail after a round of them.
+void tabTo(KeyPlayer& p, ClipId stop) {
+    for (std::size_t k = 0; k <= p.keys.stops().size() + 1 && p.keys.focus() != stop; ++k) {
+        p.key(SDL_SCANCODE_TAB);
+    }
+    ASSERT_EQ(p.keys.focus(), stop);
+    ASSERT_TRUE(p.ringShown());
+}
+
+TEST(KeyFocus, TheDailyAndEditorButtonsTakeEnter) {
+    struct Case {
+        const char* scene;
+        std::function<ClipId(const Clips&)> button;
+        std::function<bool(GameRoot&)> after;
+    };
+    const Case cases[] = {
+        {"main", [](const Clips& c) { return c.mainMenu.daily_btn; },
+         [](GameRoot& g) {
+             return g.playingOutside() && g.outside.origin == OutsideLevel::Origin::Daily;
+         }},
+        {"options", [](const Clips& c) { return c.options.editor_btn; },
+         [](GameRoot& g) {
+             return atFront(g, g.clips.editor.clip) &&
+                    g.stage.x(g.clips.options.clip) == timeline::kParkedX;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        desktop::Scene scene;
+        std::string error;
+        ASSERT_TRUE(scene.setUp(c.scene, error)) << error;
+        KeyPlayer p(scene.game());
+        tabTo(p, c.button(p.g.clips));
+        p.key(SDL_SCANCODE_RETURN);
+        p.settle();
+        EXPECT_TRUE(c.after(p.g));
+    }
+}
+
+struct Press {
+    SDL_Scancode code;
+    Uint16 mod = KMOD_NONE;
+};
+const Press kTab{SDL_SCANCODE_TAB}, kBackTab{SDL_SCANCODE_TAB, KMOD_LSHIFT};
+const Press kEnter{SDL_SCANCODE_RETURN}, kEscape{SDL_SCANCODE_ESCAPE};
+const Press kUp{SDL_SCANCODE_UP}, kDown{SDL_SCANCODE_DOWN}, kLeft{SDL_SCANCODE_LEFT},
+    kRight{SDL_SCANCODE_RIGHT};
+
+ClipId trayOf(const Clips& c, Look look) {
+    return c.editor.tray[static_cast<std::size_t>(look)];
+}
+
+// The editor as it opens, empty: its tray has one DL, two DR, ... The first Tab shows the focus
+// on the tray's DL; two Shift+Tabs from there come to the board.
+TEST(KeyEditor, CarryingPiecesOnAndOffTheBoard) {
+    struct Case {
+        const char* what;
+        std::vector<Press> keys;
+        std::function<void(KeyPlayer&)> check;
+    };
+    const Case cases[] = {
+        {"a look from the tray comes onto the board's first cell, as under a finger",
+         {kTab, kEnter},
+         [](KeyPlayer& p) {
+             EXPECT_TRUE(p.keys.carrying());
+             EXPECT_EQ(p.keys.focus(), Keyboard::kBoard);
+             EXPECT_EQ(p.keys.cursor(), 1);
+             EXPECT_EQ(p.g.editor.held, Look::DL);
+             EXPECT_EQ(p.g.stage.dragged(), p.g.clips.editor.held_mc);
+             EXPECT_EQ(p.g.stage.currentFrame(p.g.clips.editor.slot[1]), editor::kSlotLit);
+             EXPECT_EQ(p.g.editor.board, EditorBoard{});
+         }},
+        {"the arrows carry it over the free cells, and it lights the one below it",
+         {kTab, kEnter, kRight, kDown},
+         [](KeyPlayer& p) {
+             EXPECT_EQ(p.keys.cursor(), 5);
+             for (int cell : kPlayableCells) {
+                 EXPECT_EQ(p.g.stage.currentFrame(p.g.clips.editor.slot[cell]) == editor::kSlotLit,
+                           cell == 5)
+                     << cell;
+             }
+             EXPECT_EQ(p.g.editor.board, EditorBoard{});
+         }},
+        {"Enter lets it go on the cell, and the focus goes back to the tray for the next",
+         {kTab, kEnter, kRight, kEnter},
+         [](KeyPlayer& p) {
+             EXPECT_FALSE(p.keys.carrying());
+             EXPECT_EQ(p.g.editor.board.looks[2], Look::DL);
+             EXPECT_EQ(p.keys.focus(), trayOf(p.g.clips, Look::DL));
+             EXPECT_EQ(p.g.stage.dragged(), kNoClip);
+         }},
+        {"Escape puts a look from the tray back there, and stays in the editor",
+         {kTab, kEnter, kRight, kEscape},
+         [](KeyPlayer& p) {
+             EXPECT_FALSE(p.keys.carrying());
+             EXPECT_EQ(p.g.editor.board, EditorBoard{});
+             EXPECT_EQ(p.keys.focus(), trayOf(p.g.clips, Look::DL));
+             EXPECT_TRUE(atFront(p.g, p.g.clips.editor.clip));
+         }},
+        {"a spent look is not taken up",
+         {kTab, kEnter, kEnter, kEnter},
+         [](KeyPlayer& p) {
+             EXPECT_FALSE(p.keys.carrying());
+             EXPECT_EQ(p.g.editor.held, Look::Empty);
+             EXPECT_EQ(p.g.editor.board.looks[1], Look::DL);
+             EXPECT_EQ(p.g.stage.text(trayOf(p.g.clips, Look::DL)), "0");
+         }},
+        {"the next of a look goes to the free cell nearest the cursor",
+         {kTab, kTab, kEnter, kEnter, kEnter},
+         [](KeyPlayer& p) {
+             EXPECT_EQ(p.keys.cursor(), 2);
+             EXPECT_EQ(p.g.editor.board.looks[1], Look::DR);
+             EXPECT_EQ(p.g.editor.held, Look::DR);
+         }},
+        {"a piece on the board is picked up and moved from cell to cell",
+         {kTab, kEnter, kEnter, kBackTab, kBackTab, kEnter, kDown, kRight, kEnter},
+         [](KeyPlayer& p) {
+             EXPECT_EQ(p.g.editor.board.looks[1], Look::Empty);
+             EXPECT_EQ(p.g.editor.board.looks[5], Look::DL);
+             EXPECT_EQ(p.keys.focus(), Keyboard::kBoard);
+             EXPECT_EQ(p.keys.cursor(), 5);
+         }},
+        {"Escape puts a piece of the board back on its cell",
+         {kTab, kEnter, kEnter, kBackTab, kBackTab, kEnter, kDown, kEscape},
+         [](KeyPlayer& p) {
+             EXPECT_FALSE(p.keys.carrying());
+             EXPECT_EQ(p.g.editor.board.looks[1], Look::DL);
+             EXPECT_EQ(p.keys.cursor(), 1);
+             EXPECT_TRUE(atFront(p.g, p.g.clips.editor.clip));
+         }},
+        {"carried down off the board, a piece is over its look in the tray",
+         {kTab, kEnter, kEnter, kBackTab, kBackTab, kEnter, kDown, kDown, kDown},
+         [](KeyPlayer& p) {
+             EXPECT_TRUE(p.keys.carrying());
+             EXPECT_EQ(p.keys.cursor(), 0);
+             const Rect tray = p.g.stage.bounds(trayOf(p.g.clips, Look::DL));
+             EXPECT_TRUE(tray.contains(p.g.stage.pointer()));
+             EXPECT_EQ(p.g.stage.x(p.g.clips.focus_mc), tray.centre().x);
+             for (int cell : kPlayableCells) {
+                 EXPECT_NE(p.g.stage.currentFrame(p.g.clips.editor.slot[cell]), editor::kSlotLit);
+             }
+         }},
+        {"Up from the tray brings it back over the board",
+         {kTab, kEnter, kEnter, kBackTab, kBackTab, kEnter, kDown, kDown, kDown, kUp},
+         [](KeyPlayer& p) {
+             EXPECT_TRUE(p.keys.carrying());
+             EXPECT_EQ(p.keys.cursor(), 7);
+             EXPECT_EQ(p.g.stage.currentFrame(p.g.clips.editor.slot[7]), editor::kSlotLit);
+         }},
+        {"let go over the tray, it goes back there",
+         {kTab, kEnter, kEnter, kBackTab, kBackTab, kEnter, kDown, kDown, kDown, kEnter},
+         [](KeyPlayer& p) {
+             EXPECT_FALSE(p.keys.carrying());
+             EXPECT_EQ(p.g.editor.board, EditorBoard{});
+             EXPECT_EQ(p.g.stage.text(trayOf(p.g.clips, Look::DL)), "1");
+             EXPECT_EQ(p.keys.focus(), Keyboard::kBoard);
+             EXPECT_EQ(p.keys.cursor(), 1) << "the cursor stays where the piece was";
+         }},
+        {"no other stop while a piece is carried",
+         {kTab, kEnter, kTab, kTab},
+         [](KeyPlayer& p) {
+             EXPECT_TRUE(p.keys.carrying());
+             EXPECT_EQ(p.keys.focus(), Keyboard::kBoard);
+         }},
+        {"Enter on the drive gear turns the drive round",
+         {kTab, kBackTab, kEnter},
+         [](KeyPlayer& p) {
+             EXPECT_EQ(p.keys.focus(), p.g.clips.editor.drive_mc);
+             EXPECT_NE(p.g.editor.board.orient, EditorBoard{}.orient);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        desktop::Scene scene;
+        std::string error;
+        ASSERT_TRUE(scene.setUp("editor", error)) << error;
+        KeyPlayer p(scene.game());
+        for (const Press& k : c.keys) p.key(k.code, k.mod);
+        c.check(p);
+    }
+}
+
+// Level 12 made in the editor by keys alone, tried with Try it and won by keys; its score's way
+// back leads to the editor with the board as it was.
+TEST(KeyEditor, ALevelMadeByKeysIsTriedAndWon) {
+    desktop::Scene scene;
+    std::string error;
+    ASSERT_TRUE(scene.setUp("editor", error)) << error;
+    KeyPlayer p(scene.game());
+    GameRoot& g = p.g;
+    const LevelLayout& twelve = levelLayout(12);
+    const EditorBoard wanted = editorBoardOf(twelve.cell, twelve.orient);
+    if (wanted.orient != g.editor.board.orient) {
+        tabTo(p, g.clips.editor.drive_mc);
+        p.key(SDL_SCANCODE_RETURN);
+    }
+    for (int cell : kPlayableCells) {
+        const Look look = wanted.looks[cell];
+        if (look == Look::Empty) continue;
+        tabTo(p, trayOf(g.clips, look));
+        p.key(SDL_SCANCODE_RETURN);
+        ASSERT_TRUE(p.keys.carrying());
+        carryTo(p, cell);
+        p.key(SDL_SCANCODE_RETURN);
+        ASSERT_FALSE(p.keys.carrying());
+    }
+    ASSERT_EQ(g.editor.board, wanted);
+    g.settleVerdict();
+    EXPECT_EQ(g.stage.currentFrame(g.clips.editor.try_btn), 1) << "a level to try";
+
+    tabTo(p, g.clips.editor.try_btn);
+    p.key(SDL_SCANCODE_RETURN);
+    waitFor(
+        p, [&] { return p.keys.focus() == Keyboard::kBoard && g.tryingEditorBoard(); },
+        "the board to try");
+    EXPECT_EQ(g.level.two, twelve.two);
+    playByKeys(p, solve(g.outside.layout.cell, g.outside.layout.orient).drops);
+    waitFor(
+        p, [&] { return atFront(g, g.clips.score.clip); }, "the score screen");
+    EXPECT_EQ(g.stage.text(g.clips.score.level_txt), "Your level");
+    // No next level to a board of one's own: the way back is the score's one way on.
+    waitFor(
+        p,
+        [&] {
+            return p.keys.stops() ==
+                   std::vector{g.clips.score.restartLevel_btn, g.clips.score.menu_btn};
+        },
+        "the score's stops");
+    p.key(SDL_SCANCODE_ESCAPE);
+    waitFor(
+        p, [&] { return atFront(g, g.clips.editor.clip) && !p.keys.stops().empty(); },
+        "the editor again");
+    EXPECT_EQ(g.editor.board, wanted);
+}
+
+// `geartrain --editor` opens on the editor with nothing behind it: Escape is the way out.
+TEST(KeyEditor, EscapeLeavesTheEditorOpenedAtStart) {
+    MemoryStore store;
+    GameRoot g(&store);
+    g.editAtStart();
+    g.startUp();
+    g.stage.advanceFrames(40);
+    KeyPlayer p(g);
+    ASSERT_TRUE(atFront(g, g.clips.editor.clip));
+    p.key(SDL_SCANCODE_ESCAPE);
+    p.settle();
+    EXPECT_EQ(g.stage.x(g.clips.editor.clip), timeline::kParkedX);
+    EXPECT_TRUE(atFront(g, g.clips.mainMenu.clip));
+    EXPECT_EQ(p.keys.focus(), g.clips.mainMenu.play_btn) << "the keys go on on the main menu";
+    EXPECT_TRUE(p.ringShown());
 }
 
 // --- the ring as a player sees it ------------------------------------------------------------
@@ -614,6 +900,92 @@ TEST_F(Board, TheRingNeverCoversWhatItMarks) {
         plain.get(), ring.get(), [&](Point q) { return std::hypot(q.x - c.x, q.y - c.y) < 54; });
     EXPECT_EQ(onButton.on, 0) << "the button shows whole";
     EXPECT_GT(onButton.off, 1000);
+}
+
+// The same for the rings that stand around more than a box: a control's name below it, a tray
+// tile's count on its corner and the count of the tile below reaching up to it. Places are from
+// the control's middle; the cases name what each ring must leave whole.
+TEST(KeyRings, TheRingsLeaveWhatTheyMarkInView) {
+    // A box with rounded corners around (x, y): a disc when its corners take all of it.
+    struct Part {
+        double x, y, halfWidth, halfHeight, corner;
+        bool contains(Point q) const {
+            const double dx = std::max(std::abs(q.x - x) - (halfWidth - corner), 0.0);
+            const double dy = std::max(std::abs(q.y - y) - (halfHeight - corner), 0.0);
+            return std::abs(q.x - x) < halfWidth && std::abs(q.y - y) < halfHeight &&
+                   std::hypot(dx, dy) < corner;
+        }
+    };
+    auto disc = [](double x, double y, double r) { return Part{x, y, r, r, r}; };
+    auto box = [](double x, double y, double halfWidth, double halfHeight) {
+        return Part{x, y, halfWidth, halfHeight, 0.001};
+    };
+    struct Case {
+        const char* what;
+        const char* scene;
+        std::function<ClipId(const Clips&)> stop;
+        std::vector<Part> parts;
+        int seen;  // at least so many pixels change around it
+    };
+    // The glow may lap a control's edge, as it does the buttons below the board; the words and
+    // the counts stay clear of it to the edge.
+    const Case cases[] = {
+        {"the day's puzzle",
+         "main",
+         [](const Clips& c) { return c.mainMenu.daily_btn; },
+         {Part{0, -2, 140, 36, 36}},
+         1500},
+        {"the editor's badge and its name",
+         "options",
+         [](const Clips& c) { return c.options.editor_btn; },
+         {disc(0, 0, 30), box(0, 50, 24, 7)},
+         800},
+        {"the drive gear's teeth and its words",
+         "editor",
+         [](const Clips& c) { return c.editor.drive_mc; },
+         {disc(0, 0, 62), box(0, 80, 56, 8)},
+         1200},
+        {"a tray tile, its count, its name and the count of the tile below",
+         "editor",
+         [](const Clips& c) { return c.editor.tray[1]; },
+         {Part{0, 0, 44, 44, 6}, disc(50, -50, 17), box(0, 60, 12, 7), disc(50, 70, 17)},
+         800},
+        {"the tray's longest name",
+         "editor",
+         [](const Clips& c) { return c.editor.tray[8]; },
+         {Part{0, 0, 44, 44, 6}, box(0, 60, 25, 7)},
+         800},
+        {"a slot of the editor's board",
+         "editor",
+         [](const Clips&) { return Keyboard::kBoard; },
+         {Part{0, 0, 50, 50, 6}},
+         1000},
+    };
+    const int w = static_cast<int>(geometry::kStageWidth);
+    const int h = static_cast<int>(geometry::kStageHeight);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        desktop::Scene scene;
+        std::string error;
+        ASSERT_TRUE(scene.setUp(c.scene, error)) << error;
+        KeyPlayer p(scene.game());
+        StageRenderer renderer;
+        const Surface plain = renderImage(renderer, p.g.stage, w, h);
+        const ClipId stop = c.stop(p.g.clips);
+        tabTo(p, stop);
+        const Surface ring = renderImage(renderer, p.g.stage, w, h);
+        const Point at =
+            p.g.stage
+                .bounds(stop == Keyboard::kBoard ? p.g.clips.editor.slot[p.keys.cursor()] : stop)
+                .centre();
+        const Changed changed = changedAround(plain.get(), ring.get(), [&](Point q) {
+            return std::any_of(c.parts.begin(), c.parts.end(), [&](const Part& part) {
+                return part.contains({q.x - at.x, q.y - at.y});
+            });
+        });
+        EXPECT_EQ(changed.on, 0);
+        EXPECT_GT(changed.off, c.seen);
+    }
 }
 
 }  // namespace

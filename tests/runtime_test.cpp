@@ -545,6 +545,24 @@ TEST_F(Handlers, RegisteringANameTwiceKeepsTheFirstHandler) {
     EXPECT_THAT(log, ElementsAre("first", "press"));
 }
 
+// Whether a press or a click on the clip would set anything off, by any name; a handler gone
+// in the middle of a dispatch is gone at once, though its entry waits to be swept.
+TEST_F(Handlers, ListenedSeesAnyLiveHandlerOfThatEventOnThatClip) {
+    const ClipId button = s.find("button");
+    EXPECT_FALSE(s.listened(Event::Click, button));
+    s.listen(Event::Click, button, "once", [&](const InputEvent&) {
+        s.unlisten(Event::Click, button, "once");
+        log.push_back(s.listened(Event::Click, button) ? "still" : "gone");
+    });
+    EXPECT_TRUE(s.listened(Event::Click, button));
+    EXPECT_FALSE(s.listened(Event::Press, button));
+    EXPECT_FALSE(s.listened(Event::Click, s.root()));
+    s.pointerDown(5, 5);
+    s.pointerUp(5, 5);
+    EXPECT_THAT(log, ElementsAre("gone"));
+    EXPECT_FALSE(s.listened(Event::Click, button));
+}
+
 TEST_F(Handlers, ChangesDuringADispatchApplyToTheRestOfIt) {
     const ClipId root = s.root();
     s.listen(Event::Tick, root, "a", [&](const InputEvent&) {

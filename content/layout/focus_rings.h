@@ -15,30 +15,43 @@ enum class Outline : std::uint8_t {
     Plate,     // a level button
     Slot,      // the board's cursor over a cell
     Carrying,  // the same while it carries a piece
+    Badge,     // a round control with its name below it: the ring takes in both
+    Tile,      // a look in the editor's tray, its count on the corner and its name below
 };
 
 struct Ring {
     Outline outline;
-    double width, height;  // the box of the control it stands around
+    // The box of the control it stands around; for a badge, the round part's width and the
+    // height from its top to the foot of its name.
+    double width, height;
 };
 
-inline constexpr std::array<Ring, 16> kRings{{
-    {Outline::Disc, 80, 80},
-    {Outline::Disc, 120, 120},
-    {Outline::Disc, 150, 150},
-    {Outline::Cog, 100, 100},
-    {Outline::Cog, 120, 120},
-    {Outline::Cog, 170, 170},
-    {Outline::Cog, 260, 260},
-    {Outline::Pill, 170, 110},
-    {Outline::Pill, 180, 110},
-    {Outline::Pill, 220, 90},
-    {Outline::Pill, 300, 110},
-    {Outline::Pill, 320, 110},
-    {Outline::Pill, 280, 84},
-    {Outline::Plate, 150, 150},
-    {Outline::Slot, 180, 180},
-    {Outline::Carrying, 180, 180},
+// New rings go at the end: a ring's frame is its place in the list.
+inline constexpr std::array<Ring, 25> kRings{{
+    {Outline::Disc, 80, 80},        // the sound switch above the board
+    {Outline::Disc, 120, 120},      // the buttons below the board, the level select's arrows
+    {Outline::Disc, 150, 150},      // the score's round buttons
+    {Outline::Cog, 100, 100},       // the main menu's f
+    {Outline::Cog, 120, 120},       // its t
+    {Outline::Cog, 170, 170},       // its options
+    {Outline::Cog, 260, 260},       // its play button
+    {Outline::Pill, 170, 110},      // the story's page buttons
+    {Outline::Pill, 180, 110},      // the reset question's answers
+    {Outline::Pill, 220, 90},       // the screens' ways back
+    {Outline::Pill, 300, 110},      // the panels' buttons
+    {Outline::Pill, 320, 110},      // the menus' and the options' buttons
+    {Outline::Pill, 280, 84},       // the out-of-hints panel's closing words
+    {Outline::Plate, 150, 150},     // a level button
+    {Outline::Slot, 180, 180},      // the board's cursor
+    {Outline::Carrying, 180, 180},  // and a piece carried over the board
+    {Outline::Pill, 300, 96},       // the day's puzzle
+    {Outline::Badge, 70, 98},       // the way into the editor
+    {Outline::Badge, 146, 167},     // the editor's drive gear, its teeth and its words
+    {Outline::Tile, 116, 116},      // the editor's tray
+    {Outline::Pill, 170, 84},       // the editor's Back and Share
+    {Outline::Pill, 200, 84},       // and Try it
+    {Outline::Slot, 130, 130},      // the editor's slots
+    {Outline::Carrying, 130, 130},  // and a piece carried over them
 }};
 
 inline constexpr int kHidden = 1;

@@ -607,6 +607,11 @@ bool Stage::listening(Event event, ClipId target, std::string_view name) const {
                        [name](const auto& l) { return l->live && l->name == name; });
 }
 
+bool Stage::listened(Event event, ClipId target) const {
+    const ListenerList& list = impl_->at(target).listeners[eventIndex(event)];
+    return std::any_of(list.begin(), list.end(), [](const auto& l) { return l->live; });
+}
+
 void Stage::pointerDown(double x, double y) {
     Impl& m = *impl_;
     m.pointer = {x, y};

@@ -111,6 +111,9 @@ class Stage {
     void listen(Event event, ClipId target, std::string_view name, Handler handler);
     void unlisten(Event event, ClipId target, std::string_view name);
     bool listening(Event event, ClipId target, std::string_view name) const;
+    // Whether any handler at all is registered for the event on the clip: what a press there
+    // would set off, whoever registered it.
+    bool listened(Event event, ClipId target) const;
 
     // --- input from the platform, in stage coordinates ---------------------------------------
     // A press runs the Press handlers of the deepest clip hit and of its ancestors. A release

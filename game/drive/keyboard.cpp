@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/layout/board_geometry.h"
+#include "content/layout/editor_layout.h"
 #include "content/layout/screen_layout.h"
 #include "content/timeline.h"
 #include "core/levels/progress.h"
@@ -42,6 +43,7 @@ Keyboard::Keyboard(GameRoot& game) : g_(game), hand_(game) {
     addStop(c.mainMenu.options_btn, Outline::Cog);
     addStop(c.mainMenu.twitter_btn, Outline::Cog);
     addStop(c.mainMenu.facebook_btn, Outline::Cog);
+    addStop(c.mainMenu.daily_btn, Outline::Pill);
 
     // The level select: the levels of the page, its arrows, the way back.
     for (int n = 1; n <= kLevels; ++n) {
@@ -52,7 +54,8 @@ Keyboard::Keyboard(GameRoot& game) : g_(game), hand_(game) {
     addStop(c.go.next_btn, Outline::Disc);
     addStop(c.go.mainMenu_btn, Outline::Pill);
 
-    // A level: the board, the buttons below it, the sound switch above it.
+    // A level: the board, the buttons below it, the sound switch above it. The one board stop
+    // serves the editor too, whose stops come later in the list and so after it.
     stops_.push_back({kBoard, 0, {}, false});
     addStop(c.menu_btn, Outline::Disc);
     addStop(c.restart_btn, Outline::Disc);
@@ -74,7 +77,9 @@ Keyboard::Keyboard(GameRoot& game) : g_(game), hand_(game) {
     // The out-of-hints panel closes on a press anywhere on it: the ring marks its closing words.
     stops_.push_back({c.purchase.clip, focus::frameOf(Outline::Pill, 280, 84), Point{320, 660}});
 
-    addStop(c.options.music_mc, Outline::Pill);
+    // The editor's way in heads the card; the settings are what the screen opens for.
+    addBadge(c.options.editor_btn, 70, 63);
+    addStop(c.options.music_mc, Outline::Pill, true);
     addStop(c.options.sound_mc, Outline::Pill);
     addStop(c.options.resetGame_btn, Outline::Pill);
     addStop(c.options.back_btn, Outline::Pill);
@@ -88,8 +93,21 @@ Keyboard::Keyboard(GameRoot& game) : g_(game), hand_(game) {
     addStop(c.noInternet.retryConnection_btn, Outline::Pill);
     addStop(c.noInternet.getGame_btn, Outline::Pill);
 
+    // The level editor: the board, its drive gear with the words below it, the tray's looks in
+    // order, its buttons. It opens on the tray, where a level begins.
+    addBadge(c.editor.drive_mc, 146, 94);
+    for (int k = 1; k <= editor::kTraySlots; ++k) {
+        addStop(c.editor.tray[static_cast<std::size_t>(k)], Outline::Tile, k == 1);
+        stops_.back().look = static_cast<Look>(k);
+    }
+    addStop(c.editor.back_btn, Outline::Pill);
+    addStop(c.editor.try_btn, Outline::Pill);
+    addStop(c.editor.share_btn, Outline::Pill);
+
     boardRing_ = focus::frameOf(Outline::Slot, geometry::kTile, geometry::kTile);
     carryRing_ = focus::frameOf(Outline::Carrying, geometry::kTile, geometry::kTile);
+    slotRing_ = focus::frameOf(Outline::Slot, editor::kSlot, editor::kSlot);
+    slotCarryRing_ = focus::frameOf(Outline::Carrying, editor::kSlot, editor::kSlot);
 }
 
 Keyboard::~Keyboard() {
@@ -101,6 +119,14 @@ void Keyboard::addStop(ClipId clip, focus::Outline outline, bool first) {
     const int ring = focus::frameOf(outline, box.width, box.height);
     if (ring == 0) throw std::logic_error("no focus ring fits " + g_.stage.path(clip));
     stops_.push_back({clip, ring, {}, first});
+}
+
+void Keyboard::addBadge(ClipId clip, double across, double nameFoot) {
+    const Rect& box = g_.stage.layoutOf(clip).box;
+    const int ring = focus::frameOf(focus::Outline::Badge, across, across / 2 + nameFoot);
+    if (ring == 0) throw std::logic_error("no focus ring fits " + g_.stage.path(clip));
+    const Point middle{box.width / 2, box.height / 2 + (nameFoot - across / 2) / 2};
+    stops_.push_back({clip, ring, middle});
 }
 
 Point Keyboard::spotOf(const Stop& stop) const {
@@ -118,7 +144,7 @@ const Keyboard::Stop* Keyboard::stopOf(ClipId clip) const {
 
 // The board takes presses when a press on a cell would reach the cell or its piece, and drops
 // are listened for.
-bool Keyboard::boardOpen() const {
+bool Keyboard::levelBoardOpen() const {
     const Stage& st = g_.stage;
     if (!st.listening(Event::Release, st.root(), handlers::mouse_up)) return false;
     const Point p = hand_.centre(g_.clips.cell[5]);
@@ -129,6 +155,43 @@ bool Keyboard::boardOpen() const {
     const auto& pieces = g_.clips.piece;
     return std::find(cells.begin(), cells.end(), hit) != cells.end() ||
            std::find(pieces.begin(), pieces.end(), hit) != pieces.end();
+}
+
+// The editor's board takes presses when its middle slot does.
+bool Keyboard::editorBoardOpen() const {
+    const ClipId slot = g_.clips.editor.slot[5];
+    return g_.stage.listened(Event::Press, slot) && hand_.clickable(slot);
+}
+
+Keyboard::Board Keyboard::boardInFront() const {
+    if (levelBoardOpen()) return Board::Level;
+    if (editorBoardOpen()) return Board::Editor;
+    return Board::None;
+}
+
+ClipId Keyboard::cellOf(Board board, int cell) const {
+    return board == Board::Editor ? g_.clips.editor.slot[cell] : g_.clips.cell[cell];
+}
+
+bool Keyboard::freeCell(Board board, int cell) const {
+    return board == Board::Editor ? g_.editor.board.looks[cell] == Look::Empty : g_.isEmpty(cell);
+}
+
+int Keyboard::firstCell(Board board) const {
+    for (int cell : kPlayableCells) {
+        if (board == Board::Editor) {
+            if (g_.editor.board.looks[cell] != Look::Empty) return cell;
+            continue;
+        }
+        const PieceId p = g_.board.contentCell[cell];
+        if (p != kNoPiece && kPieces[p].movable) return cell;
+    }
+    return 5;
+}
+
+bool Keyboard::holding() const {
+    return carryOn_ == Board::Editor ? g_.editor.held != Look::Empty
+                                     : g_.drag.thisMovie != kNoPiece;
 }
 
 bool Keyboard::reachable(const Stop& stop) const {
@@ -158,31 +221,27 @@ std::vector<ClipId> Keyboard::stops() const {
 
 void Keyboard::refresh() {
     // Whoever let go of the piece, the keys no longer carry it.
-    if (carrying_ && g_.drag.thisMovie == kNoPiece) carrying_ = false;
+    if (carrying_ && !holding()) endCarry();
     const std::vector<ClipId> now = stops();
     // While nothing can be reached (a fade, an outcome running) the focus waits where it was.
-    if (now.empty() || std::find(now.begin(), now.end(), focus_) != now.end()) return;
-    // The screen's first stop; on the level select the level the player has come up to.
-    auto firstOf = [&](auto wanted) {
-        for (const Stop& s : stops_) {
-            if (wanted(s) && std::find(now.begin(), now.end(), s.clip) != now.end()) return s.clip;
-        }
-        return kNoClip;
-    };
-    focus_ = firstOf(
-        [&](const Stop& s) { return s.level != 0 && g_.savegame.stats[s.level] == kStatusOpen; });
-    if (focus_ == kNoClip) focus_ = firstOf([](const Stop& s) { return s.first; });
-    if (focus_ == kNoClip) focus_ = now.front();
-    if (focus_ == kBoard && cursor_ == 0) {
-        cursor_ = 5;
-        for (int cell : kPlayableCells) {
-            const PieceId p = g_.board.contentCell[cell];
-            if (p != kNoPiece && kPieces[p].movable) {
-                cursor_ = cell;
-                break;
+    if (!now.empty() && std::find(now.begin(), now.end(), focus_) == now.end()) {
+        // The screen's first stop; on the level select the level the player has come up to.
+        auto firstOf = [&](auto wanted) {
+            for (const Stop& s : stops_) {
+                if (wanted(s) && std::find(now.begin(), now.end(), s.clip) != now.end()) {
+                    return s.clip;
+                }
             }
-        }
+            return kNoClip;
+        };
+        focus_ = firstOf([&](const Stop& s) {
+            return s.level != 0 && g_.savegame.stats[s.level] == kStatusOpen;
+        });
+        if (focus_ == kNoClip) focus_ = firstOf([](const Stop& s) { return s.first; });
+        if (focus_ == kNoClip) focus_ = now.front();
     }
+    // However the focus came to the board, first by Tab or as the screen's first stop.
+    if (focus_ == kBoard && cursor_ == 0 && boardOpen()) cursor_ = firstCell(boardInFront());
 }
 
 void Keyboard::showRing() {
@@ -191,9 +250,12 @@ void Keyboard::showRing() {
     int frame = focus::kHidden;
     Point at{};
     if (shown_) {
-        if (focus_ == kBoard && cursor_ != 0 && boardOpen()) {
-            frame = carrying_ ? carryRing_ : boardRing_;
-            at = hand_.centre(g_.clips.cell[cursor_]);
+        const Board board = boardInFront();
+        if (focus_ == kBoard && cursor_ != 0 && board != Board::None) {
+            const bool editor = board == Board::Editor;
+            frame = carrying_ ? (editor ? slotCarryRing_ : carryRing_)
+                              : (editor ? slotRing_ : boardRing_);
+            at = hand_.centre(overTray_ ? tray_ : cellOf(board, cursor_));
         } else if (const Stop* s = stopOf(focus_); s && s->clip != kBoard && reachable(*s)) {
             frame = s->ring;
             at = spotOf(*s);
@@ -257,9 +319,13 @@ void Keyboard::press(Key key) {
         step(key == Key::Up || key == Key::Left ? -1 : 1);
     } else if (key == Key::Press) {
         if (const Stop* s = stopOf(focus_); s && reachable(*s)) {
-            const Point p = spotOf(*s);
-            hand_.pressAt(p);
-            hand_.releaseAt(p);
+            if (s->look != Look::Empty) {
+                takeFromTray(*s);
+            } else {
+                const Point p = spotOf(*s);
+                hand_.pressAt(p);
+                hand_.releaseAt(p);
+            }
         }
     }
     refresh();
@@ -286,12 +352,13 @@ void Keyboard::step(int by) {
 }
 
 // What the screen's own way back or out does: the in-level menu closes, a panel closes, the
-// level select and the options go back to the main menu, and during play the menu opens.
+// level select, the options and the editor go back to the main menu, and during play the menu
+// opens.
 void Keyboard::escape() {
     const Clips& c = g_.clips;
-    for (ClipId way :
-         {c.subMenu.continue_btn, c.options.no_btn, c.options.back_btn, c.purchase.clip,
-          c.go.mainMenu_btn, c.score.menu_btn, c.minHearts.levelSelect_btn, c.menu_btn}) {
+    for (ClipId way : {c.subMenu.continue_btn, c.options.no_btn, c.options.back_btn,
+                       c.purchase.clip, c.go.mainMenu_btn, c.score.menu_btn,
+                       c.minHearts.levelSelect_btn, c.menu_btn, c.editor.back_btn}) {
         const Stop* s = stopOf(way);
         if (!s || !reachable(*s)) continue;
         const Point p = spotOf(*s);
@@ -324,34 +391,85 @@ void Keyboard::moveCursor(int dx, int dy) {
 }
 
 void Keyboard::pickUp() {
-    const PieceId p = g_.board.contentCell[cursor_];
-    if (p == kNoPiece || !kPieces[p].movable) return;
-    const ClipId clip = g_.clips.piece[p];
-    // Still settling from its last drop: where it stands is not yet its cell.
-    if (g_.stage.tweening(clip)) return;
-    pickedAt_ = hand_.centre(clip);
-    hand_.pressAt(pickedAt_);
-    if (g_.drag.thisMovie != p) {
-        hand_.releaseAt(pickedAt_);  // something in front took the press
-        return;
+    const Board board = boardInFront();
+    if (board == Board::Editor) {
+        const Look look = g_.editor.board.looks[cursor_];
+        if (look == Look::Empty) return;
+        pickedAt_ = hand_.centre(cellOf(board, cursor_));
+        hand_.pressAt(pickedAt_);
+        if (g_.editor.held == Look::Empty) {
+            hand_.releaseAt(pickedAt_);  // something in front took the press
+            return;
+        }
+        tray_ = g_.clips.editor.tray[static_cast<std::size_t>(look)];
+    } else {
+        const PieceId p = g_.board.contentCell[cursor_];
+        if (p == kNoPiece || !kPieces[p].movable) return;
+        const ClipId clip = g_.clips.piece[p];
+        // Still settling from its last drop: where it stands is not yet its cell.
+        if (g_.stage.tweening(clip)) return;
+        pickedAt_ = hand_.centre(clip);
+        hand_.pressAt(pickedAt_);
+        if (g_.drag.thisMovie != p) {
+            hand_.releaseAt(pickedAt_);  // something in front took the press
+            return;
+        }
     }
     carrying_ = true;
+    carryOn_ = board;
     from_ = cursor_;
     // Lifted a little off its slot, as under a finger, so that the lit slot shows below it.
     hand_.moveTo(lifted(pickedAt_));
 }
 
+// A press on the tray's tile lifts one of its look; the keys carry it straight onto the board,
+// to the cursor's cell when that is free, else to the free cell nearest it. With no cell free
+// it waits over the tray.
+void Keyboard::takeFromTray(const Stop& tray) {
+    pickedAt_ = spotOf(tray);
+    hand_.pressAt(pickedAt_);
+    if (g_.editor.held == Look::Empty) {
+        hand_.releaseAt(pickedAt_);  // none of that look left
+        return;
+    }
+    carrying_ = true;
+    carryOn_ = Board::Editor;
+    from_ = 0;
+    tray_ = tray.clip;
+    focus_ = kBoard;
+    const int at = cursor_ == 0 ? 1 : cursor_;
+    int best = 0, bestDistance = 0;
+    for (int cell : kPlayableCells) {
+        if (!freeCell(Board::Editor, cell)) continue;
+        const int d = std::abs(rowOf(cell) - rowOf(at)) + std::abs(columnOf(cell) - columnOf(at));
+        if (best == 0 || d < bestDistance) {
+            best = cell;
+            bestDistance = d;
+        }
+    }
+    overTray_ = best == 0;
+    if (best != 0) cursor_ = best;
+    hover();
+}
+
+void Keyboard::hover() {
+    const ClipId over = overTray_ ? tray_ : cellOf(carryOn_, cursor_);
+    hand_.moveTo(lifted(hand_.centre(over)));
+}
+
 // The carried piece goes to the nearest cell it could be dropped on in the direction: an empty
 // one, or its own. Cells in line come first, so that pressing towards a cell always gets there.
+// The editor's tray lies below its board, as wide as it.
 void Keyboard::carry(int dx, int dy) {
+    const int row = overTray_ ? 3 : rowOf(cursor_), column = columnOf(cursor_);
     int best = 0;
     double bestScore = 0;
     for (int cell : kPlayableCells) {
-        if (cell == cursor_ || !(g_.isEmpty(cell) || cell == from_)) continue;
-        const int along = dx != 0 ? (columnOf(cell) - columnOf(cursor_)) * dx
-                                  : (rowOf(cell) - rowOf(cursor_)) * dy;
-        const int across = dx != 0 ? std::abs(rowOf(cell) - rowOf(cursor_))
-                                   : std::abs(columnOf(cell) - columnOf(cursor_));
+        if (!overTray_ && cell == cursor_) continue;
+        if (!(freeCell(carryOn_, cell) || cell == from_)) continue;
+        const int along = dx != 0 ? (columnOf(cell) - column) * dx : (rowOf(cell) - row) * dy;
+        const int across =
+            dx != 0 ? std::abs(rowOf(cell) - row) : std::abs(columnOf(cell) - column);
         if (along <= 0) continue;
         const double score = along + 3.0 * across;
         if (best == 0 || score < bestScore) {
@@ -359,21 +477,42 @@ void Keyboard::carry(int dx, int dy) {
             bestScore = score;
         }
     }
-    if (best == 0) return;
-    cursor_ = best;
-    hand_.moveTo(lifted(hand_.centre(g_.clips.cell[best])));
+    if (best != 0) {
+        cursor_ = best;
+        overTray_ = false;
+    } else if (carryOn_ == Board::Editor && dy > 0 && !overTray_) {
+        overTray_ = true;
+    } else {
+        return;
+    }
+    hover();
+}
+
+// Where the focus goes once the piece is down: a look from the tray hands the focus back to the
+// tray for the next one; a piece from the board leaves the cursor where the piece went, or, put
+// back in the tray, on the cell it left.
+void Keyboard::endCarry() {
+    if (carryOn_ == Board::Editor && from_ == 0) {
+        focus_ = tray_;
+    } else if (overTray_) {
+        cursor_ = from_;
+    }
+    carrying_ = false;
+    overTray_ = false;
+    carryOn_ = Board::None;
 }
 
 void Keyboard::letGo() {
     hand_.release();
-    carrying_ = false;
+    endCarry();
 }
 
 void Keyboard::putBack() {
     hand_.moveTo(pickedAt_);
     hand_.release();
-    carrying_ = false;
-    cursor_ = from_;
+    overTray_ = false;
+    cursor_ = from_ != 0 ? from_ : cursor_;
+    endCarry();
 }
 
 }  // namespace gt
