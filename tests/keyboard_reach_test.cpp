@@ -12,9 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "game/gestures.h"
-#include "game/keyboard.h"
-#include "platform/sdl/scenes.h"
+#include "game/drive/gestures.h"
+#include "game/drive/keyboard.h"
+#include "game/drive/scenes.h"
+#include "game/game_root.h"
 
 namespace gt {
 namespace {
@@ -22,7 +23,7 @@ namespace {
 // The scenes of the gallery; a numbered one at a few numbers.
 std::vector<std::string> galleryScenes() {
     std::vector<std::string> out;
-    for (std::string_view name : desktop::sceneNames()) {
+    for (std::string_view name : sceneNames()) {
         if (name == "level:N") {
             out.insert(out.end(), {"level:1", "level:12", "level:54"});
         } else if (name == "story:F") {
@@ -103,7 +104,7 @@ TEST(KeyReach, EveryControlAFingerCanPressOnEveryScreen) {
     std::vector<Tally> tallies;
     for (const std::string& name : galleryScenes()) {
         SCOPED_TRACE(name);
-        desktop::Scene scene;
+        Scene scene;
         std::string error;
         ASSERT_TRUE(scene.setUp(name, error)) << error;
         GameRoot& g = scene.game();

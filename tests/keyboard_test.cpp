@@ -618,7 +618,7 @@ TEST(KeyFocus, TheDailyAndEditorButtonsTakeEnter) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
-        desktop::Scene scene;
+        Scene scene;
         std::string error;
         ASSERT_TRUE(scene.setUp(c.scene, error)) << error;
         KeyPlayer p(scene.game());
@@ -763,7 +763,7 @@ TEST(KeyEditor, CarryingPiecesOnAndOffTheBoard) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        desktop::Scene scene;
+        Scene scene;
         std::string error;
         ASSERT_TRUE(scene.setUp("editor", error)) << error;
         KeyPlayer p(scene.game());
@@ -775,7 +775,7 @@ TEST(KeyEditor, CarryingPiecesOnAndOffTheBoard) {
 // Level 12 made in the editor by keys alone, tried with Try it and won by keys; its score's way
 // back leads to the editor with the board as it was.
 TEST(KeyEditor, ALevelMadeByKeysIsTriedAndWon) {
-    desktop::Scene scene;
+    Scene scene;
     std::string error;
     ASSERT_TRUE(scene.setUp("editor", error)) << error;
     KeyPlayer p(scene.game());
@@ -965,7 +965,7 @@ TEST(KeyRings, TheRingsLeaveWhatTheyMarkInView) {
     const int h = static_cast<int>(geometry::kStageHeight);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        desktop::Scene scene;
+        Scene scene;
         std::string error;
         ASSERT_TRUE(scene.setUp(c.scene, error)) << error;
         KeyPlayer p(scene.game());

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "content/layout/focus_rings.h"
+#include "core/levels/shared_level.h"
 #include "core/runtime/geometry.h"
 #include "game/drive/gestures.h"
 #include "game/drive/key.h"
