@@ -15,8 +15,8 @@
 namespace gt::art::detail {
 
 using namespace palette;
-// The art's own Look is a clip's layers; this is what a player tells pieces apart by.
-using PieceLook = gt::Look;
+
+using gt::PieceLook;
 
 namespace {
 

@@ -23,10 +23,10 @@ void gpuFrame(benchmark::State& state, Session& session, Size size) {
         return state.SkipWithError((std::string("no GPU renderer: ") + SDL_GetError()).c_str());
     }
     std::string what;
-    desktop::drawsOnGpu(renderer, what);
+    sdl::drawsOnGpu(renderer, what);
     state.SetLabel(what);
     {
-        desktop::GpuCompositor gpu(renderer);
+        sdl::GpuCompositor gpu(renderer);
         StageRenderer lister;
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);

@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(line.find('\n') == std::string_view::npos);
         log.emplace_back(line);
     };
-    FileStore store(dir, sink, [] { return std::time_t{1700000000}; });
+    desktop::FileStore store(dir, sink, [] { return std::time_t{1700000000}; });
     const std::optional<Progress> opened = store.open();
     const DecodedProgress decoded = decodeProgress(bytes);
     FUZZ_CHECK(opened == decoded.progress || (bytes.empty() && !opened));
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     FUZZ_CHECK(store.flush(p));
-    FUZZ_CHECK(FileStore(dir, {}).open() == p);
+    FUZZ_CHECK(desktop::FileStore(dir, {}).open() == p);
 
     // Whatever was there and is not in the record now is kept, once, exactly as it was.
     const bool mustKeep = !bytes.empty() && (!decoded.progress || decoded.dropsValues);

@@ -14,16 +14,17 @@ namespace {
 constexpr std::string_view kSlotPress = "slotPressed", kTrayPress = "trayPressed";
 constexpr std::string_view kDrop = "editorDrop", kMove = "editorMove", kTick = "editorUpdate";
 
-constexpr Look kTrayLooks[] = {Look::DL, Look::DR, Look::UL,     Look::UR,
-                               Look::UD, Look::RL, Look::Yellow, Look::Red};
+constexpr PieceLook kTrayLooks[] = {PieceLook::DL,     PieceLook::DR, PieceLook::UL,
+                                    PieceLook::UR,     PieceLook::UD, PieceLook::RL,
+                                    PieceLook::Yellow, PieceLook::Red};
 
-int remaining(const EditorBoard& board, Look look) {
+int remaining(const EditorBoard& board, PieceLook look) {
     int left = piecesOfLook(look);
     for (int c : kPlayableCells) left -= board.looks[c] == look;
     return left;
 }
 
-int frameOf(Look look) {
+int frameOf(PieceLook look) {
     return 1 + static_cast<int>(look);
 }
 
@@ -48,7 +49,7 @@ void GameRoot::openEditor() {
         stage.listen(Event::Press, clips.editor.slot[cell], kSlotPress,
                      [this, cell](const InputEvent&) { slotPressed(cell); });
     }
-    for (Look look : kTrayLooks) {
+    for (PieceLook look : kTrayLooks) {
         stage.listen(Event::Press, clips.editor.tray[static_cast<std::size_t>(look)], kTrayPress,
                      [this, look](const InputEvent&) { trayPressed(look); });
     }
@@ -69,7 +70,7 @@ void GameRoot::openEditor() {
 void GameRoot::closeEditor() {
     for (int cell : kPlayableCells)
         stage.unlisten(Event::Press, clips.editor.slot[cell], kSlotPress);
-    for (Look look : kTrayLooks) {
+    for (PieceLook look : kTrayLooks) {
         stage.unlisten(Event::Press, clips.editor.tray[static_cast<std::size_t>(look)], kTrayPress);
     }
     stage.unlisten(Event::Click, clips.editor.drive_mc, "driveClicked");
@@ -88,7 +89,7 @@ void GameRoot::editorBackClicked() {
 }
 
 // The piece follows the finger from the point it was picked up at, its middle under it.
-void GameRoot::liftPiece(Look look, int from) {
+void GameRoot::liftPiece(PieceLook look, int from) {
     editor.held = look;
     editor.heldFrom = from;
     const ClipId held = clips.editor.held_mc;
@@ -101,14 +102,14 @@ void GameRoot::liftPiece(Look look, int from) {
 }
 
 void GameRoot::slotPressed(int cell) {
-    const Look look = editor.board.looks[cell];
-    if (look == Look::Empty || editor.held != Look::Empty) return;
-    editor.board.looks[cell] = Look::Empty;
+    const PieceLook look = editor.board.looks[cell];
+    if (look == PieceLook::Empty || editor.held != PieceLook::Empty) return;
+    editor.board.looks[cell] = PieceLook::Empty;
     liftPiece(look, cell);
 }
 
-void GameRoot::trayPressed(Look look) {
-    if (editor.held != Look::Empty || remaining(editor.board, look) <= 0) return;
+void GameRoot::trayPressed(PieceLook look) {
+    if (editor.held != PieceLook::Empty || remaining(editor.board, look) <= 0) return;
     liftPiece(look, 0);
 }
 
@@ -125,11 +126,11 @@ int slotUnder(const Stage& stage, const Clips& clips, Point at) {
 }  // namespace
 
 void GameRoot::editorMove() {
-    if (editor.held == Look::Empty) return;
+    if (editor.held == PieceLook::Empty) return;
     const int under = slotUnder(stage, clips, stage.pointer());
     for (int cell : kPlayableCells) {
-        const Look look = editor.board.looks[cell];
-        const bool lit = cell == under && look == Look::Empty;
+        const PieceLook look = editor.board.looks[cell];
+        const bool lit = cell == under && look == PieceLook::Empty;
         stage.gotoAndStop(clips.editor.slot[cell], lit ? editor::kSlotLit : frameOf(look));
     }
 }
@@ -137,14 +138,14 @@ void GameRoot::editorMove() {
 // Let go over an empty cell, the piece stands there; over a cell taken, it goes back where it
 // came from; anywhere else it leaves the board.
 void GameRoot::editorDrop() {
-    if (editor.held == Look::Empty) return;
+    if (editor.held == PieceLook::Empty) return;
     const int target = slotUnder(stage, clips, stage.pointer());
-    if (target != 0 && editor.board.looks[target] == Look::Empty) {
+    if (target != 0 && editor.board.looks[target] == PieceLook::Empty) {
         editor.board.looks[target] = editor.held;
     } else if (target != 0 && editor.heldFrom != 0) {
         editor.board.looks[editor.heldFrom] = editor.held;
     }
-    editor.held = Look::Empty;
+    editor.held = PieceLook::Empty;
     editor.heldFrom = 0;
     stage.stopDrag();
     stage.setX(clips.editor.held_mc, timeline::kParkedX);
@@ -186,7 +187,7 @@ void GameRoot::showEditor() {
     for (int cell : kPlayableCells) {
         stage.gotoAndStop(clips.editor.slot[cell], frameOf(editor.board.looks[cell]));
     }
-    for (Look look : kTrayLooks) {
+    for (PieceLook look : kTrayLooks) {
         const ClipId tray = clips.editor.tray[static_cast<std::size_t>(look)];
         const int left = remaining(editor.board, look) - (editor.held == look ? 1 : 0);
         stage.gotoAndStop(tray, left > 0 ? 1 : 2);

@@ -7,7 +7,7 @@ constexpr const char* kLookLabels[kLooks] = {"", "DL", "DR", "UL", "UR", "UD", "
 
 int emptyCellsOf(const EditorBoard& board) {
     int empty = 0;
-    for (int c : kPlayableCells) empty += board.looks[c] == Look::Empty;
+    for (int c : kPlayableCells) empty += board.looks[c] == PieceLook::Empty;
     return empty;
 }
 

@@ -14,7 +14,7 @@ namespace gt {
 
 // The editor's board by look, cell by cell, and the drive direction.
 struct EditorBoard {
-    std::array<Look, 10> looks{};  // by cell number; 0 and 3 unused
+    std::array<PieceLook, 10> looks{};  // by cell number; 0 and 3 unused
     bool orient = true;
     bool operator==(const EditorBoard&) const = default;
 };

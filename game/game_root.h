@@ -70,7 +70,7 @@ struct DragState {
 // The level editor's board, the piece in hand and what the solver last said of the board.
 struct EditorState {
     EditorBoard board;
-    Look held = Look::Empty;               // the look in hand; Empty for none
+    PieceLook held = PieceLook::Empty;     // the look in hand; Empty for none
     int heldFrom = 0;                      // the cell it was lifted from; 0 for the tray
     std::optional<EditorVerdict> verdict;  // of `board` as it stands, once judged
     std::string code;                      // shown once Share is pressed, until the next edit
@@ -170,7 +170,7 @@ class GameRoot {
     void openEditor();
     void editorBackClicked();
     void slotPressed(int cell);
-    void trayPressed(Look look);
+    void trayPressed(PieceLook look);
     void editorMove();
     void editorDrop();
     void driveClicked();
@@ -270,7 +270,7 @@ class GameRoot {
     void judgeEditor();
     void closeEditor();
     void showEditor();
-    void liftPiece(Look look, int from);
+    void liftPiece(PieceLook look, int from);
     void leaveLevelMenu();
     void mainMenuSteps();
 

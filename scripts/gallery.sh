@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Renders every scene of the game at 360x640 into docs/gallery/<scene>.png, for the README.
+# Renders every scene of the game at 360x640 into docs/gallery/<scene>.png, for docs/gallery.md.
 # Builds build/release first (configuring it when it is not there yet). GEARTRAIN=path runs
 # another build of the game instead, and skips the build.
 set -euo pipefail

@@ -19,7 +19,7 @@
 #include "tests/support/fake_world.h"
 #include "tests/support/player.h"
 
-namespace gt::desktop {
+namespace gt::audio {
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -548,4 +548,4 @@ TEST_F(SdlMixerTest, TheDesktopSoundCanGoWhileTheTuneIsStillRendering) {
 }
 
 }  // namespace
-}  // namespace gt::desktop
+}  // namespace gt::audio

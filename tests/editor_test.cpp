@@ -32,9 +32,9 @@ EditorBoard boardOf(std::string_view looks, bool orient) {
         const std::string_view label = looks.substr(pos, end - pos);
         pos = end;
         if (label == ".") continue;
-        board.looks[cell] = label == "RED"   ? Look::Red
-                            : label == "BIG" ? Look::Yellow
-                                             : static_cast<Look>(kindByLabel(label));
+        board.looks[cell] = label == "RED"   ? PieceLook::Red
+                            : label == "BIG" ? PieceLook::Yellow
+                                             : static_cast<PieceLook>(kindByLabel(label));
     }
     return board;
 }
@@ -67,7 +67,7 @@ class EditorTest : public ::testing::Test {
     }
 
     // A piece of the look from the tray, let go over the cell.
-    void fromTray(Look look, int cell) {
+    void fromTray(PieceLook look, int cell) {
         p.press(g.clips.editor.tray[static_cast<std::size_t>(look)]);
         p.moveTo(p.centre(g.clips.editor.slot[cell]));
         p.release();
@@ -81,7 +81,7 @@ class EditorTest : public ::testing::Test {
     void make(const EditorBoard& board) {
         if (board.orient != g.editor.board.orient) p.click(g.clips.editor.drive_mc);
         for (int cell : kPlayableCells) {
-            if (board.looks[cell] != Look::Empty) fromTray(board.looks[cell], cell);
+            if (board.looks[cell] != PieceLook::Empty) fromTray(board.looks[cell], cell);
         }
         ASSERT_EQ(g.editor.board, board);
     }
@@ -115,31 +115,31 @@ TEST_F(EditorTest, OpensOnTheEmptyBoardWithEveryPieceInTheTray) {
 }
 
 TEST_F(EditorTest, PiecesGoInFromTheTrayMoveAndLeaveByDragging) {
-    fromTray(Look::DR, 4);
-    EXPECT_EQ(g.editor.board.looks[4], Look::DR);
-    EXPECT_EQ(frame(g.clips.editor.slot[4]), 1 + static_cast<int>(Look::DR));
+    fromTray(PieceLook::DR, 4);
+    EXPECT_EQ(g.editor.board.looks[4], PieceLook::DR);
+    EXPECT_EQ(frame(g.clips.editor.slot[4]), 1 + static_cast<int>(PieceLook::DR));
     EXPECT_EQ(g.stage.text(g.clips.editor.tray[2]), "1");
-    fromTray(Look::DR, 5);
+    fromTray(PieceLook::DR, 5);
     EXPECT_EQ(g.stage.text(g.clips.editor.tray[2]), "0");
     EXPECT_EQ(frame(g.clips.editor.tray[2]), 2);
-    fromTray(Look::DR, 6);  // none left: the tray gives nothing
-    EXPECT_EQ(g.editor.board.looks[6], Look::Empty);
+    fromTray(PieceLook::DR, 6);  // none left: the tray gives nothing
+    EXPECT_EQ(g.editor.board.looks[6], PieceLook::Empty);
 
     moveBetween(4, 9);
-    EXPECT_EQ(g.editor.board.looks[4], Look::Empty);
-    EXPECT_EQ(g.editor.board.looks[9], Look::DR);
+    EXPECT_EQ(g.editor.board.looks[4], PieceLook::Empty);
+    EXPECT_EQ(g.editor.board.looks[9], PieceLook::DR);
     moveBetween(9, 5);  // a cell taken: back where it came from
-    EXPECT_EQ(g.editor.board.looks[9], Look::DR);
-    EXPECT_EQ(g.editor.board.looks[5], Look::DR);
-    fromTray(Look::Red, 5);  // from the tray onto a cell taken: it goes back to the tray
-    EXPECT_EQ(g.editor.board.looks[5], Look::DR);
+    EXPECT_EQ(g.editor.board.looks[9], PieceLook::DR);
+    EXPECT_EQ(g.editor.board.looks[5], PieceLook::DR);
+    fromTray(PieceLook::Red, 5);  // from the tray onto a cell taken: it goes back to the tray
+    EXPECT_EQ(g.editor.board.looks[5], PieceLook::DR);
     EXPECT_EQ(g.stage.text(g.clips.editor.tray[8]), "3");
 
     // Off the board, it is gone, and back in the tray.
     p.press(g.clips.editor.slot[9]);
     p.moveTo({320, 1000});
     p.release();
-    EXPECT_EQ(g.editor.board.looks[9], Look::Empty);
+    EXPECT_EQ(g.editor.board.looks[9], PieceLook::Empty);
     EXPECT_EQ(g.stage.text(g.clips.editor.tray[2]), "1");
     EXPECT_EQ(g.stage.x(g.clips.editor.held_mc), timeline::kParkedX) << "nothing in hand";
 
@@ -149,7 +149,7 @@ TEST_F(EditorTest, PiecesGoInFromTheTrayMoveAndLeaveByDragging) {
     EXPECT_EQ(frame(g.clips.editor.slot[1]), gt::editor::kSlotLit);
     p.moveTo(p.centre(g.clips.editor.slot[5]));
     EXPECT_EQ(frame(g.clips.editor.slot[1]), 1);
-    EXPECT_EQ(frame(g.clips.editor.slot[5]), 1 + static_cast<int>(Look::DR));
+    EXPECT_EQ(frame(g.clips.editor.slot[5]), 1 + static_cast<int>(PieceLook::DR));
     p.release();
 }
 
@@ -174,7 +174,7 @@ TEST_F(EditorTest, TheSearchRunsOffTheFramePathAndOnlyTheLatestBoardIsShown) {
     panel();
     ASSERT_TRUE(g.editor.verdict);
     EXPECT_EQ(g.editor.verdict->board, g.editor.board);
-    EXPECT_EQ(g.editor.verdict->board.looks[5], Look::RL);
+    EXPECT_EQ(g.editor.verdict->board.looks[5], PieceLook::RL);
     EXPECT_FALSE(g.editor.verdict->board.orient);
 }
 
@@ -267,7 +267,7 @@ TEST_F(EditorTest, EveryKindOfVerdictAgreesWithLevelcheck) {
         expectAgreesWithLevelcheck(lines, cells, b.orient, lookOf(cells));
         // Cleared for the next: every piece dragged off the board.
         for (int cell : kPlayableCells) {
-            if (g.editor.board.looks[cell] == Look::Empty) continue;
+            if (g.editor.board.looks[cell] == PieceLook::Empty) continue;
             p.press(g.clips.editor.slot[cell]);
             p.moveTo({320, 1000});
             p.release();
@@ -298,7 +298,7 @@ TEST_F(EditorTest, TryItPlaysTheBoardAndKeepsNoResult) {
     EXPECT_EQ(g.stage.x(g.clips.editor.clip), 0);
     EXPECT_EQ(g.editor.board, editorBoardOf(twelve.cell, twelve.orient));
     moveBetween(2, 1);  // the editor answers again
-    EXPECT_EQ(g.editor.board.looks[1], Look::DR);
+    EXPECT_EQ(g.editor.board.looks[1], PieceLook::DR);
 
     // A level of the 54 afterwards has its own ways back.
     p.click(g.clips.editor.back_btn);

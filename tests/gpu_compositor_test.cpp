@@ -19,7 +19,7 @@
 #include "platform/cairo/stage_renderer.h"
 #include "platform/common/stage_place.h"
 
-namespace gt::desktop {
+namespace gt::sdl {
 namespace {
 
 constexpr int kWidth = 360, kHeight = 640;
@@ -182,4 +182,4 @@ TEST_F(GpuWindow, DrawsTheRoomBeyondTheStageAsTheProcessorDoes) {
 }
 
 }  // namespace
-}  // namespace gt::desktop
+}  // namespace gt::sdl

@@ -31,7 +31,7 @@
 namespace gt {
 namespace {
 
-using desktop::Command;
+using sdl::Command;
 
 constexpr Size kWindow{640, 1136};
 
@@ -50,7 +50,7 @@ class KeyPlayer {
     explicit KeyPlayer(GameRoot& game) : g(game), keys(game) {}
 
     void key(SDL_Scancode code, Uint16 mod = KMOD_NONE) {
-        const std::optional<Command> c = desktop::translate(keyDown(code, mod), kWindow);
+        const std::optional<Command> c = sdl::translate(keyDown(code, mod), kWindow);
         if (c && c->kind == Command::Kind::Key) keys.press(c->key);
     }
     void keys_(std::initializer_list<SDL_Scancode> codes) {
@@ -63,7 +63,7 @@ class KeyPlayer {
             e.button.button = SDL_BUTTON_LEFT;
             e.button.x = static_cast<int>(at.x);
             e.button.y = static_cast<int>(at.y);
-            const std::optional<Command> c = desktop::translate(e, kWindow);
+            const std::optional<Command> c = sdl::translate(e, kWindow);
             if (!c || c->kind != Command::Kind::Pointer) continue;
             const Point p = c->pointer.at;
             if (c->pointer.phase == PointerEvent::Phase::Down) {
@@ -131,7 +131,7 @@ TEST(KeyInput, TheKeysOfPlay) {
         {"a letter", keyDown(SDL_SCANCODE_A), std::nullopt},
     };
     for (const Case& c : cases) {
-        const std::optional<Command> out = desktop::translate(c.event, kWindow);
+        const std::optional<Command> out = sdl::translate(c.event, kWindow);
         if (!c.key) {
             EXPECT_FALSE(out) << c.what;
             continue;
@@ -638,7 +638,7 @@ const Press kEnter{SDL_SCANCODE_RETURN}, kEscape{SDL_SCANCODE_ESCAPE};
 const Press kUp{SDL_SCANCODE_UP}, kDown{SDL_SCANCODE_DOWN}, kLeft{SDL_SCANCODE_LEFT},
     kRight{SDL_SCANCODE_RIGHT};
 
-ClipId trayOf(const Clips& c, Look look) {
+ClipId trayOf(const Clips& c, PieceLook look) {
     return c.editor.tray[static_cast<std::size_t>(look)];
 }
 
@@ -657,7 +657,7 @@ TEST(KeyEditor, CarryingPiecesOnAndOffTheBoard) {
              EXPECT_TRUE(p.keys.carrying());
              EXPECT_EQ(p.keys.focus(), Keyboard::kBoard);
              EXPECT_EQ(p.keys.cursor(), 1);
-             EXPECT_EQ(p.g.editor.held, Look::DL);
+             EXPECT_EQ(p.g.editor.held, PieceLook::DL);
              EXPECT_EQ(p.g.stage.dragged(), p.g.clips.editor.held_mc);
              EXPECT_EQ(p.g.stage.currentFrame(p.g.clips.editor.slot[1]), editor::kSlotLit);
              EXPECT_EQ(p.g.editor.board, EditorBoard{});
@@ -677,8 +677,8 @@ TEST(KeyEditor, CarryingPiecesOnAndOffTheBoard) {
          {kTab, kEnter, kRight, kEnter},
          [](KeyPlayer& p) {
              EXPECT_FALSE(p.keys.carrying());
-             EXPECT_EQ(p.g.editor.board.looks[2], Look::DL);
-             EXPECT_EQ(p.keys.focus(), trayOf(p.g.clips, Look::DL));
+             EXPECT_EQ(p.g.editor.board.looks[2], PieceLook::DL);
+             EXPECT_EQ(p.keys.focus(), trayOf(p.g.clips, PieceLook::DL));
              EXPECT_EQ(p.g.stage.dragged(), kNoClip);
          }},
         {"Escape puts a look from the tray back there, and stays in the editor",
@@ -686,29 +686,29 @@ TEST(KeyEditor, CarryingPiecesOnAndOffTheBoard) {
          [](KeyPlayer& p) {
              EXPECT_FALSE(p.keys.carrying());
              EXPECT_EQ(p.g.editor.board, EditorBoard{});
-             EXPECT_EQ(p.keys.focus(), trayOf(p.g.clips, Look::DL));
+             EXPECT_EQ(p.keys.focus(), trayOf(p.g.clips, PieceLook::DL));
              EXPECT_TRUE(atFront(p.g, p.g.clips.editor.clip));
          }},
         {"a spent look is not taken up",
          {kTab, kEnter, kEnter, kEnter},
          [](KeyPlayer& p) {
              EXPECT_FALSE(p.keys.carrying());
-             EXPECT_EQ(p.g.editor.held, Look::Empty);
-             EXPECT_EQ(p.g.editor.board.looks[1], Look::DL);
-             EXPECT_EQ(p.g.stage.text(trayOf(p.g.clips, Look::DL)), "0");
+             EXPECT_EQ(p.g.editor.held, PieceLook::Empty);
+             EXPECT_EQ(p.g.editor.board.looks[1], PieceLook::DL);
+             EXPECT_EQ(p.g.stage.text(trayOf(p.g.clips, PieceLook::DL)), "0");
          }},
         {"the next of a look goes to the free cell nearest the cursor",
          {kTab, kTab, kEnter, kEnter, kEnter},
          [](KeyPlayer& p) {
              EXPECT_EQ(p.keys.cursor(), 2);
-             EXPECT_EQ(p.g.editor.board.looks[1], Look::DR);
-             EXPECT_EQ(p.g.editor.held, Look::DR);
+             EXPECT_EQ(p.g.editor.board.looks[1], PieceLook::DR);
+             EXPECT_EQ(p.g.editor.held, PieceLook::DR);
          }},
         {"a piece on the board is picked up and moved from cell to cell",
          {kTab, kEnter, kEnter, kBackTab, kBackTab, kEnter, kDown, kRight, kEnter},
          [](KeyPlayer& p) {
-             EXPECT_EQ(p.g.editor.board.looks[1], Look::Empty);
-             EXPECT_EQ(p.g.editor.board.looks[5], Look::DL);
+             EXPECT_EQ(p.g.editor.board.looks[1], PieceLook::Empty);
+             EXPECT_EQ(p.g.editor.board.looks[5], PieceLook::DL);
              EXPECT_EQ(p.keys.focus(), Keyboard::kBoard);
              EXPECT_EQ(p.keys.cursor(), 5);
          }},
@@ -716,7 +716,7 @@ TEST(KeyEditor, CarryingPiecesOnAndOffTheBoard) {
          {kTab, kEnter, kEnter, kBackTab, kBackTab, kEnter, kDown, kEscape},
          [](KeyPlayer& p) {
              EXPECT_FALSE(p.keys.carrying());
-             EXPECT_EQ(p.g.editor.board.looks[1], Look::DL);
+             EXPECT_EQ(p.g.editor.board.looks[1], PieceLook::DL);
              EXPECT_EQ(p.keys.cursor(), 1);
              EXPECT_TRUE(atFront(p.g, p.g.clips.editor.clip));
          }},
@@ -725,7 +725,7 @@ TEST(KeyEditor, CarryingPiecesOnAndOffTheBoard) {
          [](KeyPlayer& p) {
              EXPECT_TRUE(p.keys.carrying());
              EXPECT_EQ(p.keys.cursor(), 0);
-             const Rect tray = p.g.stage.bounds(trayOf(p.g.clips, Look::DL));
+             const Rect tray = p.g.stage.bounds(trayOf(p.g.clips, PieceLook::DL));
              EXPECT_TRUE(tray.contains(p.g.stage.pointer()));
              EXPECT_EQ(p.g.stage.x(p.g.clips.focus_mc), tray.centre().x);
              for (int cell : kPlayableCells) {
@@ -744,7 +744,7 @@ TEST(KeyEditor, CarryingPiecesOnAndOffTheBoard) {
          [](KeyPlayer& p) {
              EXPECT_FALSE(p.keys.carrying());
              EXPECT_EQ(p.g.editor.board, EditorBoard{});
-             EXPECT_EQ(p.g.stage.text(trayOf(p.g.clips, Look::DL)), "1");
+             EXPECT_EQ(p.g.stage.text(trayOf(p.g.clips, PieceLook::DL)), "1");
              EXPECT_EQ(p.keys.focus(), Keyboard::kBoard);
              EXPECT_EQ(p.keys.cursor(), 1) << "the cursor stays where the piece was";
          }},
@@ -787,8 +787,8 @@ TEST(KeyEditor, ALevelMadeByKeysIsTriedAndWon) {
         p.key(SDL_SCANCODE_RETURN);
     }
     for (int cell : kPlayableCells) {
-        const Look look = wanted.looks[cell];
-        if (look == Look::Empty) continue;
+        const PieceLook look = wanted.looks[cell];
+        if (look == PieceLook::Empty) continue;
         tabTo(p, trayOf(g.clips, look));
         p.key(SDL_SCANCODE_RETURN);
         ASSERT_TRUE(p.keys.carrying());

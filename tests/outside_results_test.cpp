@@ -150,7 +150,7 @@ TEST(OutsideResultsFile, TheFileStoreKeepsThemAndLeavesAnOlderFileAsItWas) {
     const auto file = dir.path() / "zynhutei88.json";
     std::vector<std::string> log;
     const auto store = [&] {
-        return FileStore(dir.path(), [&](std::string_view l) { log.emplace_back(l); });
+        return desktop::FileStore(dir.path(), [&](std::string_view l) { log.emplace_back(l); });
     };
     std::ofstream(file) << kWrittenBefore;
     const std::optional<Progress> before = store().open();

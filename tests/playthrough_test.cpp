@@ -48,7 +48,7 @@ class PlayThrough : public ::testing::Test {
 
     std::filesystem::path dir;
     std::vector<std::string> log;
-    std::optional<FileStore> store;
+    std::optional<desktop::FileStore> store;
     std::optional<GameRoot> g;
     std::optional<Player> player;
     std::optional<GameRun> run;

@@ -12,7 +12,7 @@
 #include "core/levels/progress_json.h"
 #include "core/levels/progress_merge.h"
 
-namespace gt {
+namespace gt::desktop {
 namespace {
 
 Progress with(std::initializer_list<std::pair<int, int>> statuses, int hints = kFirstRunHints) {
@@ -69,4 +69,4 @@ TEST(SavePlan, WhatIsWrittenGivenWhatTheFileHolds) {
 }
 
 }  // namespace
-}  // namespace gt
+}  // namespace gt::desktop

@@ -47,7 +47,8 @@ class DataDir {
 TEST(Autoplay, WinsTheFirstTwelveLevelsAndTheStoreKeepsThem) {
     DataDir dir;
     Strings log;
-    FileStore store(dataDirectory(), [&](std::string_view l) { log.emplace_back(l); });
+    desktop::FileStore store(desktop::dataDirectory(),
+                             [&](std::string_view l) { log.emplace_back(l); });
     Services s;
     s.store = &store;
     s.log = [&](std::string_view l) { log.emplace_back(l); };
@@ -72,7 +73,7 @@ TEST(Autoplay, WinsTheFirstTwelveLevelsAndTheStoreKeepsThem) {
                             "[Geartrain] Adverts are not supported on this platform."}));
 
     ASSERT_TRUE(std::filesystem::exists(dir.path() / "zynhutei88.json"));
-    FileStore reread(dataDirectory(), {});
+    desktop::FileStore reread(desktop::dataDirectory(), {});
     const auto progress = reread.open();
     ASSERT_TRUE(progress);
     for (int level = 1; level <= kLevelCount; ++level) {

@@ -10,7 +10,7 @@
 #include "platform/common/swipe.h"
 #include "platform/sdl/input.h"
 
-namespace gt::desktop {
+namespace gt::sdl {
 namespace {
 
 using Kind = Command::Kind;
@@ -259,4 +259,4 @@ TEST(Swipe, TimeIsMeasuredAcrossTheCounterWrapping) {
 }
 
 }  // namespace
-}  // namespace gt::desktop
+}  // namespace gt::sdl

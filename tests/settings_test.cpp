@@ -526,9 +526,9 @@ struct AnalyticsRig {
     TempDir dir;
     std::vector<std::string> log;
     Time now = kWinterNight;
-    JsonLinesAnalytics analytics;
+    desktop::JsonLinesAnalytics analytics;
 
-    explicit AnalyticsRig(std::uintmax_t maxBytes = JsonLinesAnalytics::kDefaultMaxBytes,
+    explicit AnalyticsRig(std::uintmax_t maxBytes = desktop::JsonLinesAnalytics::kDefaultMaxBytes,
                           std::optional<fs::path> where = std::nullopt)
         : analytics(
               where.value_or(dir.path() / "data"),
@@ -564,12 +564,14 @@ TEST(JsonLinesAnalytics, EachViewIsOneJsonLineWithTimeScreenAndTracker) {
 
 TEST(JsonLinesAnalytics, TimesAreUtcToTheMillisecond) {
     const Time epoch{};
-    EXPECT_EQ(utcTimestamp(epoch), "1970-01-01T00:00:00.000Z");
-    EXPECT_EQ(utcTimestamp(epoch + milliseconds{999}), "1970-01-01T00:00:00.999Z");
-    EXPECT_EQ(utcTimestamp(epoch - milliseconds{1}), "1969-12-31T23:59:59.999Z");
-    EXPECT_EQ(utcTimestamp(epoch + std::chrono::microseconds{1'999}), "1970-01-01T00:00:00.001Z");
-    EXPECT_EQ(utcTimestamp(kWinterNight), "2026-12-23T02:10:00.123Z");
-    EXPECT_EQ(utcTimestamp(sys_days{std::chrono::year{2028} / 2 / 29}), "2028-02-29T00:00:00.000Z");
+    EXPECT_EQ(desktop::utcTimestamp(epoch), "1970-01-01T00:00:00.000Z");
+    EXPECT_EQ(desktop::utcTimestamp(epoch + milliseconds{999}), "1970-01-01T00:00:00.999Z");
+    EXPECT_EQ(desktop::utcTimestamp(epoch - milliseconds{1}), "1969-12-31T23:59:59.999Z");
+    EXPECT_EQ(desktop::utcTimestamp(epoch + std::chrono::microseconds{1'999}),
+              "1970-01-01T00:00:00.001Z");
+    EXPECT_EQ(desktop::utcTimestamp(kWinterNight), "2026-12-23T02:10:00.123Z");
+    EXPECT_EQ(desktop::utcTimestamp(sys_days{std::chrono::year{2028} / 2 / 29}),
+              "2028-02-29T00:00:00.000Z");
 }
 
 TEST(JsonLinesAnalytics, AnyTextRoundTrips) {
@@ -603,11 +605,11 @@ TEST(JsonLinesAnalytics, AnyTextRoundTrips) {
 TEST(JsonLinesAnalytics, AppendsToWhatIsThere) {
     TempDir dir;
     {
-        JsonLinesAnalytics first(dir.path(), {});
+        desktop::JsonLinesAnalytics first(dir.path(), {});
         first.createTracker("UA-1");
         first.trackScreenView("home screen");
     }
-    JsonLinesAnalytics second(dir.path(), {});
+    desktop::JsonLinesAnalytics second(dir.path(), {});
     second.createTracker("UA-1");
     second.trackScreenView("Level 002");
     const auto got = lines(dir.path() / "analytics.jsonl");
@@ -643,7 +645,7 @@ TEST(JsonLinesAnalytics, AnUnwritablePlaceIsToldOnceAndTheGameGoesOn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir root;
-        AnalyticsRig rig(JsonLinesAnalytics::kDefaultMaxBytes, c.make(root.path()));
+        AnalyticsRig rig(desktop::JsonLinesAnalytics::kDefaultMaxBytes, c.make(root.path()));
         rig.analytics.createTracker("UA-1");
         for (int i = 0; i < 5; ++i) rig.analytics.trackScreenView("Level 001");
         ASSERT_THAT(rig.log, SizeIs(1));
@@ -682,7 +684,7 @@ TEST(JsonLinesAnalytics, AFileFullFromAnEarlierRunMovesAsideAtTheFirstView) {
     TempDir dir;
     const std::string earlier(390, 'x');
     writeFile(dir.path() / "analytics.jsonl", earlier + "\n");
-    JsonLinesAnalytics analytics(dir.path(), {}, {}, 400);
+    desktop::JsonLinesAnalytics analytics(dir.path(), {}, {}, 400);
     analytics.trackScreenView("home screen");
     EXPECT_EQ(readFile(dir.path() / "analytics.jsonl.1"), earlier + "\n");
     EXPECT_THAT(lines(dir.path() / "analytics.jsonl"), ElementsAre(HasSubstr("home screen")));

@@ -22,7 +22,7 @@
 #include "platform/desktop/file_store.h"
 #include "tests/support/temp_dir.h"
 
-namespace gt {
+namespace gt::desktop {
 namespace {
 
 namespace fs = std::filesystem;
@@ -312,4 +312,4 @@ TEST_F(SharedStoreTest, ALinkToSomethingThatIsNotAFileIsMovedAsideNotItsTarget) 
 }
 
 }  // namespace
-}  // namespace gt
+}  // namespace gt::desktop

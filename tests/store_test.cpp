@@ -29,7 +29,7 @@
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
-namespace gt {
+namespace gt::desktop {
 namespace {
 
 namespace fs = std::filesystem;
@@ -721,4 +721,4 @@ TEST_F(DataDirectoryTest, WithoutHomeFallsBackToThePasswordEntry) {
 }
 
 }  // namespace
-}  // namespace gt
+}  // namespace gt::desktop

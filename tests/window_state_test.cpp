@@ -17,7 +17,7 @@
 
 #include "tests/support/temp_dir.h"
 
-namespace gt {
+namespace gt::desktop {
 namespace {
 
 namespace fs = std::filesystem;
@@ -217,4 +217,4 @@ TEST(WindowStateFile, LivesBesideTheSettings) {
 }
 
 }  // namespace
-}  // namespace gt
+}  // namespace gt::desktop

@@ -129,7 +129,7 @@ SharedLevel changed(SharedLevel level, Numbers& numbers) {
         }
         case 1: {
             const int cell = movableCells[numbers.below(static_cast<int>(movableCells.size()))];
-            const Look look = lookOfPiece(cells[cell]);
+            const PieceLook look = lookOfPiece(cells[cell]);
             std::vector<PieceId> others;
             for (PieceId p : movablePieces()) {
                 const bool onBoard = std::find(cells.begin(), cells.end(), p) != cells.end();

@@ -83,9 +83,9 @@ std::string plural(int n, std::string_view one, std::string_view many) {
 }
 
 // "2 DL pieces", "5 yellow big gears", "4 red gears"
-std::string piecesText(Look look, int n) {
-    if (look == Look::Yellow) return plural(n, "yellow big gear", "yellow big gears");
-    if (look == Look::Red) return plural(n, "red gear", "red gears");
+std::string piecesText(PieceLook look, int n) {
+    if (look == PieceLook::Yellow) return plural(n, "yellow big gear", "yellow big gears");
+    if (look == PieceLook::Red) return plural(n, "red gear", "red gears");
     const std::string kind(kindLabel(static_cast<int>(look)));
     return plural(n, kind + " piece", kind + " pieces");
 }
@@ -165,22 +165,22 @@ DecodedCode decodeShareCode(std::string_view code) {
     DecodedCode d;
     d.level.orient = value % 2 == 0;
     std::uint64_t board = value / 2;
-    std::array<Look, 10> looks{};
+    std::array<PieceLook, 10> looks{};
     std::array<int, kLooks> used{};
     for (int c : kPlayableCells) {
-        looks[c] = static_cast<Look>(board % kLooks);
+        looks[c] = static_cast<PieceLook>(board % kLooks);
         board /= kLooks;
         ++used[static_cast<int>(looks[c])];
     }
     for (int l = 1; l < kLooks; ++l) {
-        const Look look = static_cast<Look>(l);
+        const PieceLook look = static_cast<PieceLook>(l);
         if (used[l] > piecesOfLook(look)) {
             return refused(CodeFault::TooManyPieces, "That code has " + piecesText(look, used[l]) +
                                                          "; the game has only " +
                                                          std::to_string(piecesOfLook(look)) + ".");
         }
     }
-    const int empty = used[static_cast<int>(Look::Empty)];
+    const int empty = used[static_cast<int>(PieceLook::Empty)];
     if (empty < kMinEmptyCells || empty > kMaxEmptyCells) {
         return refused(CodeFault::EmptyCells,
                        (empty == 0 ? std::string("That code leaves no cell empty")

@@ -9,7 +9,7 @@
 // proven when the code is opened.
 //
 // The procedure, integers only, so that every platform makes and reads the same codes:
-//   board = sum over cells 1 2 4 5 6 7 8 9 (k = 0..7) of look * 9^k, look numbered as in Look
+//   board = sum over cells 1 2 4 5 6 7 8 9 (k = 0..7) of look * 9^k, look numbered as in PieceLook
 //   value = board * 2 + (orient ? 0 : 1), below 2^27
 //   mixed = x * A, x ^ x >> 15, x * B, x ^ x >> 15 on value (products mod 2^30): a bijection of
 //           30 bits, so that boards a piece apart get codes that look nothing alike

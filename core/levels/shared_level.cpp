@@ -4,26 +4,26 @@
 
 namespace gt {
 
-Look lookOfPiece(PieceId p) {
-    if (p == kNoPiece) return Look::Empty;
+PieceLook lookOfPiece(PieceId p) {
+    if (p == kNoPiece) return PieceLook::Empty;
     if (p < 0 || p >= kGearPieces) throw std::invalid_argument("no piece " + std::to_string(p));
     const PieceInfo& piece = kPieces[p];
-    if (piece.kind == BIG) return piece.movable ? Look::Yellow : Look::Red;
-    return static_cast<Look>(piece.kind);  // DL..RL share their numbers with their kinds
+    if (piece.kind == BIG) return piece.movable ? PieceLook::Yellow : PieceLook::Red;
+    return static_cast<PieceLook>(piece.kind);  // DL..RL share their numbers with their kinds
 }
 
-int piecesOfLook(Look look) {
+int piecesOfLook(PieceLook look) {
     int count = 0;
     for (int p = 0; p < kGearPieces; ++p) count += lookOfPiece(static_cast<PieceId>(p)) == look;
     return count;
 }
 
-std::optional<Cells> cellsOfLooks(const std::array<Look, 10>& looks) {
+std::optional<Cells> cellsOfLooks(const std::array<PieceLook, 10>& looks) {
     Cells cells = emptyCells();
     std::array<int, kLooks> taken{};  // pieces already named, by look
     for (int c : kPlayableCells) {
-        const Look look = looks[c];
-        if (look == Look::Empty) continue;
+        const PieceLook look = looks[c];
+        if (look == PieceLook::Empty) continue;
         // The next piece of this look in the table's order.
         int skip = taken[static_cast<int>(look)]++;
         for (int p = 0; p < kGearPieces && cells[c] == kNoPiece; ++p) {
@@ -37,7 +37,7 @@ std::optional<Cells> cellsOfLooks(const std::array<Look, 10>& looks) {
 }
 
 Cells canonicalCells(const Cells& cells) {
-    std::array<Look, 10> looks{};
+    std::array<PieceLook, 10> looks{};
     for (int c : kPlayableCells) looks[c] = lookOfPiece(cells[c]);
     // A board of real pieces never holds more of a look than there are pieces of it.
     return *cellsOfLooks(looks);

@@ -21,13 +21,13 @@ struct SharedLevel {
 
 // What a player tells pieces apart by: the kind, and red from yellow among the big gears. The
 // walk and the solver see no more than this either, so two boards of one look are one level.
-enum class Look : std::uint8_t { Empty, DL, DR, UL, UR, UD, RL, Yellow, Red };
+enum class PieceLook : std::uint8_t { Empty, DL, DR, UL, UR, UD, RL, Yellow, Red };
 inline constexpr int kLooks = 9;
 
-Look lookOfPiece(PieceId p);
+PieceLook lookOfPiece(PieceId p);
 
 // How many of the fifteen pieces have this look: 1 DL, 2 DR, ..., 4 yellow, 3 red.
-int piecesOfLook(Look look);
+int piecesOfLook(PieceLook look);
 
 // The board with the pieces of each look renamed in cell order 1 2 4 5 6 7 8 9: the first DR
 // met is DR01_mc, the next DR02_mc. Boards of one look become the same board.
@@ -35,7 +35,7 @@ Cells canonicalCells(const Cells& cells);
 
 // A board of one look per cell with the pieces named as canonicalCells names them; nullopt when
 // a look is used more often than the game has pieces of it.
-std::optional<Cells> cellsOfLooks(const std::array<Look, 10>& looks);
+std::optional<Cells> cellsOfLooks(const std::array<PieceLook, 10>& looks);
 
 enum class LevelRefusal : std::uint8_t { None, DecidedAtStart, Unsolvable, ParTooHigh };
 

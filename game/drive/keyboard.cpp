@@ -98,7 +98,7 @@ Keyboard::Keyboard(GameRoot& game) : g_(game), hand_(game) {
     addBadge(c.editor.drive_mc, 146, 94);
     for (int k = 1; k <= editor::kTraySlots; ++k) {
         addStop(c.editor.tray[static_cast<std::size_t>(k)], Outline::Tile, k == 1);
-        stops_.back().look = static_cast<Look>(k);
+        stops_.back().look = static_cast<PieceLook>(k);
     }
     addStop(c.editor.back_btn, Outline::Pill);
     addStop(c.editor.try_btn, Outline::Pill);
@@ -174,13 +174,14 @@ ClipId Keyboard::cellOf(Board board, int cell) const {
 }
 
 bool Keyboard::freeCell(Board board, int cell) const {
-    return board == Board::Editor ? g_.editor.board.looks[cell] == Look::Empty : g_.isEmpty(cell);
+    return board == Board::Editor ? g_.editor.board.looks[cell] == PieceLook::Empty
+                                  : g_.isEmpty(cell);
 }
 
 int Keyboard::firstCell(Board board) const {
     for (int cell : kPlayableCells) {
         if (board == Board::Editor) {
-            if (g_.editor.board.looks[cell] != Look::Empty) return cell;
+            if (g_.editor.board.looks[cell] != PieceLook::Empty) return cell;
             continue;
         }
         const PieceId p = g_.board.contentCell[cell];
@@ -190,7 +191,7 @@ int Keyboard::firstCell(Board board) const {
 }
 
 bool Keyboard::holding() const {
-    return carryOn_ == Board::Editor ? g_.editor.held != Look::Empty
+    return carryOn_ == Board::Editor ? g_.editor.held != PieceLook::Empty
                                      : g_.drag.thisMovie != kNoPiece;
 }
 
@@ -319,7 +320,7 @@ void Keyboard::press(Key key) {
         step(key == Key::Up || key == Key::Left ? -1 : 1);
     } else if (key == Key::Press) {
         if (const Stop* s = stopOf(focus_); s && reachable(*s)) {
-            if (s->look != Look::Empty) {
+            if (s->look != PieceLook::Empty) {
                 takeFromTray(*s);
             } else {
                 const Point p = spotOf(*s);
@@ -393,11 +394,11 @@ void Keyboard::moveCursor(int dx, int dy) {
 void Keyboard::pickUp() {
     const Board board = boardInFront();
     if (board == Board::Editor) {
-        const Look look = g_.editor.board.looks[cursor_];
-        if (look == Look::Empty) return;
+        const PieceLook look = g_.editor.board.looks[cursor_];
+        if (look == PieceLook::Empty) return;
         pickedAt_ = hand_.centre(cellOf(board, cursor_));
         hand_.pressAt(pickedAt_);
-        if (g_.editor.held == Look::Empty) {
+        if (g_.editor.held == PieceLook::Empty) {
             hand_.releaseAt(pickedAt_);  // something in front took the press
             return;
         }
@@ -428,7 +429,7 @@ void Keyboard::pickUp() {
 void Keyboard::takeFromTray(const Stop& tray) {
     pickedAt_ = spotOf(tray);
     hand_.pressAt(pickedAt_);
-    if (g_.editor.held == Look::Empty) {
+    if (g_.editor.held == PieceLook::Empty) {
         hand_.releaseAt(pickedAt_);  // none of that look left
         return;
     }

@@ -52,7 +52,8 @@ class Keyboard {
         std::optional<Point> spot;  // where it is pressed, from its box's corner; else its centre
         bool first = false;         // where the focus goes when it comes to this screen
         int level = 0;              // the level a level button opens; 0 for other stops
-        Look look = Look::Empty;    // the look an editor tray tile gives; Empty for other stops
+        PieceLook look =
+            PieceLook::Empty;  // the look an editor tray tile gives; Empty for other stops
     };
     enum class Board : std::uint8_t { None, Level, Editor };
 

@@ -194,8 +194,8 @@ class Driver {
         const EditorBoard board = editorBoardOf(layout.cell, layout.orient);
         if (!board.orient) click(g.clips.editor.drive_mc, "the drive gear");
         for (int cell : kPlayableCells) {
-            const Look look = board.looks[cell];
-            if (look == Look::Empty) continue;
+            const PieceLook look = board.looks[cell];
+            if (look == PieceLook::Empty) continue;
             hand.press(g.clips.editor.tray[static_cast<std::size_t>(look)]);
             hand.moveTo(hand.centre(g.clips.editor.slot[cell]), 6);
             hand.release();

@@ -2,8 +2,8 @@
 // ALSA prints to stderr on its own whenever a device it looks for is missing; the game says
 // once, itself, that it plays without sound.
 
-namespace gt::desktop {
+namespace gt::audio {
 
 void quietAlsa();
 
-}  // namespace gt::desktop
+}  // namespace gt::audio

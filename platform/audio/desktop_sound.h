@@ -9,7 +9,7 @@
 #include "services/progress_store.h"
 #include "services/services.h"
 
-namespace gt::desktop {
+namespace gt::audio {
 
 class DesktopSound {
   public:
@@ -47,4 +47,4 @@ class DesktopSound {
     bool deviceAsked_ = false;
 };
 
-}  // namespace gt::desktop
+}  // namespace gt::audio

@@ -8,7 +8,7 @@
 
 #include "art/sound/sound.h"
 
-namespace gt::desktop {
+namespace gt::audio {
 
 using ChunkId = int;
 inline constexpr ChunkId kNoChunk = -1;
@@ -46,4 +46,4 @@ class Mixer {
     virtual std::vector<MixerEvent> takeEvents() = 0;
 };
 
-}  // namespace gt::desktop
+}  // namespace gt::audio

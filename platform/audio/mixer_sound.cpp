@@ -4,7 +4,7 @@
 #include <exception>
 #include <utility>
 
-namespace gt::desktop {
+namespace gt::audio {
 
 namespace {
 
@@ -206,4 +206,4 @@ void MixerSound::reportFailedLoads() {
         log_("geartrain: these sounds could not be loaded and stay silent:" + failed);
 }
 
-}  // namespace gt::desktop
+}  // namespace gt::audio

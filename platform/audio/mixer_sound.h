@@ -22,7 +22,7 @@
 #include "services/progress_store.h"
 #include "services/services.h"
 
-namespace gt::desktop {
+namespace gt::audio {
 
 inline constexpr std::string_view kTuneName = "MainSound";
 inline constexpr std::array<std::string_view, 6> kEffectNames = {
@@ -102,4 +102,4 @@ class MixerSound final : public Sound {
     std::set<std::string, std::less<>> reported_;
 };
 
-}  // namespace gt::desktop
+}  // namespace gt::audio

@@ -11,7 +11,7 @@
 #include "platform/audio/alsa_quiet.h"
 #include "services/services.h"
 
-namespace gt::desktop {
+namespace gt::audio {
 
 namespace {
 
@@ -206,4 +206,4 @@ void SdlMixer::countLoop(int, void*, int len, void* self) {
     }
 }
 
-}  // namespace gt::desktop
+}  // namespace gt::audio

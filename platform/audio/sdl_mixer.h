@@ -13,7 +13,7 @@
 #include "platform/audio/mixer.h"
 #include "services/progress_store.h"
 
-namespace gt::desktop {
+namespace gt::audio {
 
 struct SdlMixerSettings {
     int frequency = 44100;
@@ -85,4 +85,4 @@ class SdlMixer final : public Mixer {
     std::int64_t loopAt_ = 0;
 };
 
-}  // namespace gt::desktop
+}  // namespace gt::audio

@@ -20,7 +20,7 @@
 #include "platform/desktop/folder_lock.h"
 #include "platform/desktop/save_plan.h"
 
-namespace gt {
+namespace gt::desktop {
 namespace {
 
 namespace fs = std::filesystem;
@@ -317,4 +317,4 @@ std::filesystem::path dataDirectory() {
     return fs::path(home) / ".local" / "share" / "geartrain";
 }
 
-}  // namespace gt
+}  // namespace gt::desktop

@@ -9,7 +9,7 @@
 
 #include "services/progress_store.h"
 
-namespace gt {
+namespace gt::desktop {
 
 class FileStore : public ProgressStore {
   public:
@@ -64,4 +64,4 @@ class FileStore : public ProgressStore {
 // base directory rules say. Without a home directory the result is empty.
 std::filesystem::path dataDirectory();
 
-}  // namespace gt
+}  // namespace gt::desktop

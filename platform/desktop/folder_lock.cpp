@@ -8,7 +8,7 @@
 #include <chrono>
 #include <thread>
 
-namespace gt {
+namespace gt::desktop {
 
 FolderLock::FolderLock(const std::filesystem::path& folder, int waitMs)
     : fd_(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
@@ -42,4 +42,4 @@ FolderLock::FolderLock(const std::filesystem::path& folder, int waitMs)
     }
 }
 
-}  // namespace gt
+}  // namespace gt::desktop

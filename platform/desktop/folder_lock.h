@@ -7,7 +7,7 @@
 
 #include "platform/common/small_file.h"
 
-namespace gt {
+namespace gt::desktop {
 
 class FolderLock {
   public:
@@ -33,4 +33,4 @@ class FolderLock {
     int error_ = 0;
 };
 
-}  // namespace gt
+}  // namespace gt::desktop

@@ -12,7 +12,7 @@
 #include <system_error>
 #include <utility>
 
-namespace gt {
+namespace gt::desktop {
 namespace {
 
 namespace fs = std::filesystem;
@@ -154,4 +154,4 @@ void JsonLinesAnalytics::giveUp(const std::string& step, int err) {
     }
 }
 
-}  // namespace gt
+}  // namespace gt::desktop

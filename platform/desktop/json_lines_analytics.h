@@ -12,7 +12,7 @@
 #include "services/progress_store.h"
 #include "services/services.h"
 
-namespace gt {
+namespace gt::desktop {
 
 class JsonLinesAnalytics : public Analytics {
   public:
@@ -57,4 +57,4 @@ class JsonLinesAnalytics : public Analytics {
 // UTC, ISO 8601, to the millisecond: "2026-12-23T02:10:00.123Z".
 std::string utcTimestamp(std::chrono::system_clock::time_point t);
 
-}  // namespace gt
+}  // namespace gt::desktop

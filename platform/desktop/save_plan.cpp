@@ -3,7 +3,7 @@
 #include "core/levels/progress_json.h"
 #include "core/levels/progress_merge.h"
 
-namespace gt {
+namespace gt::desktop {
 
 SavePlan planSave(FileRead read, const std::string& onDisk, const std::string& why,
                   const std::optional<Progress>& base, const Progress& progress) {
@@ -30,4 +30,4 @@ SavePlan planSave(FileRead read, const std::string& onDisk, const std::string& w
     return plan;
 }
 
-}  // namespace gt
+}  // namespace gt::desktop

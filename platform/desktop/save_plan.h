@@ -8,7 +8,7 @@
 #include "core/levels/progress.h"
 #include "platform/common/small_file.h"
 
-namespace gt {
+namespace gt::desktop {
 
 struct SavePlan {
     enum class First {
@@ -29,4 +29,4 @@ struct SavePlan {
 SavePlan planSave(FileRead read, const std::string& onDisk, const std::string& why,
                   const std::optional<Progress>& base, const Progress& progress);
 
-}  // namespace gt
+}  // namespace gt::desktop

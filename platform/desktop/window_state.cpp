@@ -9,7 +9,7 @@
 #include "platform/common/settings_file.h"
 #include "platform/common/small_file.h"
 
-namespace gt {
+namespace gt::desktop {
 namespace {
 
 // Five short lines and a comment; anything far larger is not ours.
@@ -171,4 +171,4 @@ bool saveWindowState(const std::filesystem::path& file, const WindowState& state
     return false;
 }
 
-}  // namespace gt
+}  // namespace gt::desktop

@@ -10,7 +10,7 @@
 
 #include "services/services.h"
 
-namespace gt {
+namespace gt::desktop {
 
 struct WindowState {
     // The window as it last was on the desktop, not full screen: where full screen returns to.
@@ -41,4 +41,4 @@ std::optional<WindowState> loadWindowState(const std::filesystem::path& file, Lo
 // window. Never throws.
 bool saveWindowState(const std::filesystem::path& file, const WindowState& state, LogSink log);
 
-}  // namespace gt
+}  // namespace gt::desktop

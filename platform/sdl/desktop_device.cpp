@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-namespace gt::desktop {
+namespace gt::sdl {
 
 std::string buildArchitecture() {
 #if defined(__aarch64__) || defined(__arm__) || defined(_M_ARM) || defined(_M_ARM64)
@@ -33,4 +33,4 @@ void DesktopDevice::setRenderQuality(std::string_view quality) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, smooth_ ? "linear" : "nearest");
 }
 
-}  // namespace gt::desktop
+}  // namespace gt::sdl

@@ -7,7 +7,7 @@
 
 #include "services/services.h"
 
-namespace gt::desktop {
+namespace gt::sdl {
 
 // "ARM" on arm and aarch64 builds, as phones report it; otherwise the build's own name.
 std::string buildArchitecture();
@@ -25,4 +25,4 @@ class DesktopDevice : public Device {
     bool smooth_ = true;
 };
 
-}  // namespace gt::desktop
+}  // namespace gt::sdl

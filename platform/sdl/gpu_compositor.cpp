@@ -4,7 +4,7 @@
 #include <numbers>
 #include <string_view>
 
-namespace gt::desktop {
+namespace gt::sdl {
 
 GpuCompositor::GpuCompositor(SDL_Renderer* renderer)
     : renderer_(renderer),
@@ -146,4 +146,4 @@ bool drawsOnGpu(SDL_Renderer* renderer, std::string& why) {
     return true;
 }
 
-}  // namespace gt::desktop
+}  // namespace gt::sdl

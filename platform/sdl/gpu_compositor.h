@@ -11,7 +11,7 @@
 
 #include "platform/common/compositor.h"
 
-namespace gt::desktop {
+namespace gt::sdl {
 
 class GpuCompositor final : public Compositor {
   public:
@@ -60,4 +60,4 @@ class GpuCompositor final : public Compositor {
 // costs far less. `why` says what it is.
 bool drawsOnGpu(SDL_Renderer* renderer, std::string& why);
 
-}  // namespace gt::desktop
+}  // namespace gt::sdl

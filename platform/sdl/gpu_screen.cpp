@@ -9,7 +9,7 @@
 #include "platform/cairo/cairo_painter.h"
 #include "platform/common/stage_place.h"
 
-namespace gt::desktop {
+namespace gt::sdl {
 
 std::unique_ptr<GpuScreen> GpuScreen::open(SDL_Window* window, bool forced) {
     SDL_Renderer* r =
@@ -121,4 +121,4 @@ void GpuScreen::drawOverlay(const Overlay& overlay, const SDL_Rect& stage, doubl
     SDL_RenderCopy(renderer_, overlay_, nullptr, &stage);
 }
 
-}  // namespace gt::desktop
+}  // namespace gt::sdl

@@ -12,7 +12,7 @@
 #include "platform/common/stage_place.h"
 #include "platform/sdl/gpu_compositor.h"
 
-namespace gt::desktop {
+namespace gt::sdl {
 
 class GpuScreen {
   public:
@@ -47,4 +47,4 @@ class GpuScreen {
     bool failureTold_ = false;
 };
 
-}  // namespace gt::desktop
+}  // namespace gt::sdl

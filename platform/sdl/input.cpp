@@ -1,6 +1,6 @@
 #include "platform/sdl/input.h"
 
-namespace gt::desktop {
+namespace gt::sdl {
 namespace {
 
 // The key of play a key press stands for; nothing for the others. A held arrow or Tab repeats;
@@ -99,4 +99,4 @@ std::optional<Command> translate(const SDL_Event& e, Size window) {
     return std::nullopt;
 }
 
-}  // namespace gt::desktop
+}  // namespace gt::sdl

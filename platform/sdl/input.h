@@ -12,7 +12,7 @@
 #include "platform/common/pointer_arbiter.h"
 #include "platform/common/stage_place.h"
 
-namespace gt::desktop {
+namespace gt::sdl {
 
 struct Command {
     enum class Kind {
@@ -33,4 +33,4 @@ struct Command {
 // reports mouse positions in.
 std::optional<Command> translate(const SDL_Event& event, Size window);
 
-}  // namespace gt::desktop
+}  // namespace gt::sdl

@@ -87,30 +87,30 @@ int openScene(const gt::desktop::Options& o) {
         std::fprintf(stderr, "geartrain: %s\n", error.c_str());
         return 1;
     }
-    gt::desktop::DesktopDevice device;
-    gt::desktop::WindowSettings w;
+    gt::sdl::DesktopDevice device;
+    gt::sdl::WindowSettings w;
     w.size = o.size;
     w.sizeAsked = o.sizeAsked;
     w.fullscreen = o.fullscreen;
     w.renderer = o.renderer;
     w.started = true;
     gt::Picture picture;
-    const int status = gt::desktop::runWindow(session, picture, device, w, &stopRequested);
+    const int status = gt::sdl::runWindow(session, picture, device, w, &stopRequested);
     SDL_Quit();
     return status;
 }
 
 int play(const gt::desktop::Options& o, const gt::desktop::Opened& opened) {
     using gt::Autoplay;
-    const std::filesystem::path dir = gt::dataDirectory();
+    const std::filesystem::path dir = gt::desktop::dataDirectory();
     if (dir.empty()) {
         std::fprintf(stderr,
                      "geartrain: no place for the progress: set HOME, XDG_DATA_HOME or "
                      "GEARTRAIN_DATA_DIR\n");
         return 1;
     }
-    gt::FileStore store(dir, logLine);
-    gt::desktop::DesktopDevice device;
+    gt::desktop::FileStore store(dir, logLine);
+    gt::sdl::DesktopDevice device;
     gt::Services services;
     services.device = &device;
     services.store = &store;
@@ -122,14 +122,14 @@ int play(const gt::desktop::Options& o, const gt::desktop::Opened& opened) {
     services.copyText = [](std::string_view text) {
         SDL_SetClipboardText(std::string(text).c_str());
     };
-    gt::JsonLinesAnalytics analytics(dir, logLine);
+    gt::desktop::JsonLinesAnalytics analytics(dir, logLine);
     services.analytics = &analytics;
     // A game that plays itself does not look for the network: the overlay of a machine offline
     // would stop it. Without a window it stays off the sound card too, and played faster than
     // real time it would only rattle its sounds.
     const bool autoplay = o.mode == gt::desktop::Options::Mode::Autoplay;
     std::optional<gt::CurlUrlMonitor> monitor;
-    std::optional<gt::desktop::DesktopSound> audio;
+    std::optional<gt::audio::DesktopSound> audio;
     gt::HouseAdverts houseAds;
     if (!autoplay) {
         monitor.emplace(logLine);
@@ -137,7 +137,7 @@ int play(const gt::desktop::Options& o, const gt::desktop::Opened& opened) {
         services.monitor = &*monitor;
     }
     if (!(autoplay && (o.headless || o.fast))) {
-        audio.emplace(logLine, gt::desktop::DesktopSound::DeviceLater{});
+        audio.emplace(logLine, gt::audio::DesktopSound::DeviceLater{});
         services.sound = &audio->sound();
     }
     const bool adverts = o.houseAds && !(autoplay && o.headless);
@@ -159,16 +159,16 @@ int play(const gt::desktop::Options& o, const gt::desktop::Opened& opened) {
         session.start();
         gt::runWithoutWindow(session.game(), *driver, !o.fast, &stopRequested);
     } else {
-        gt::desktop::WindowSettings w;
+        gt::sdl::WindowSettings w;
         w.size = o.size;
         w.sizeAsked = o.sizeAsked;
         w.fullscreen = o.fullscreen;
         // A game that plays itself is a show: it leaves the player's window where it was.
-        const std::filesystem::path windowFile = autoplay ? "" : gt::windowStateFile();
-        w.remembered = gt::loadWindowState(windowFile, logLine);
+        const std::filesystem::path windowFile = autoplay ? "" : gt::desktop::windowStateFile();
+        w.remembered = gt::desktop::loadWindowState(windowFile, logLine);
         if (!windowFile.empty()) {
-            w.closing = [&](const gt::WindowState& state) {
-                gt::saveWindowState(windowFile, state, logLine);
+            w.closing = [&](const gt::desktop::WindowState& state) {
+                gt::desktop::saveWindowState(windowFile, state, logLine);
             };
         }
         w.renderer = o.renderer;
@@ -180,7 +180,7 @@ int play(const gt::desktop::Options& o, const gt::desktop::Opened& opened) {
             if (audio) audio->pump();
         };
         gt::Picture picture;  // before the window: a missing font is told at once
-        const int status = gt::desktop::runWindow(session, picture, device, w, &stopRequested);
+        const int status = gt::sdl::runWindow(session, picture, device, w, &stopRequested);
         if (audio) audio->close();
         SDL_Quit();
         if (status != 0) return status;

@@ -16,7 +16,7 @@
 #include "platform/sdl/gpu_screen.h"
 #include "platform/sdl/input.h"
 
-namespace gt::desktop {
+namespace gt::sdl {
 namespace {
 
 std::int64_t nowUs() {
@@ -60,8 +60,8 @@ class Screen {
         }
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (!openWindow(s)) return complain("cannot open a window");
-        if (s.renderer != RendererChoice::Cpu) {
-            gpu_ = GpuScreen::open(window_, s.renderer == RendererChoice::Gpu);
+        if (s.renderer != desktop::RendererChoice::Cpu) {
+            gpu_ = GpuScreen::open(window_, s.renderer == desktop::RendererChoice::Gpu);
             if (gpu_) return true;
         }
         // Straight into the window's own pixels where it lets us: no texture, no second copy.
@@ -88,7 +88,7 @@ class Screen {
     }
 
     // Where the window is on the desktop and whether it fills the screen.
-    WindowState state() {
+    desktop::WindowState state() {
         noteWindowed();
         const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         return {windowed_.x, windowed_.y, windowed_.width, windowed_.height, full};
@@ -102,7 +102,7 @@ class Screen {
                                      SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED |
                                      SDL_WINDOW_HIDDEN;
         if (SDL_GetWindowFlags(window_) & kNotPlain) return;
-        const Borders b = borders();
+        const desktop::Borders b = borders();
         SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
         windowed_.x -= b.left;
         windowed_.y -= b.top;
@@ -113,10 +113,10 @@ class Screen {
     // for long.
     void settle() {
         if (fitUntilUs_ == 0) return;
-        const Borders b = borders();
+        const desktop::Borders b = borders();
         if ((b.top | b.left | b.bottom | b.right) != 0 &&
             !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
-            const WindowRect fitted = fitToDisplay(fitArea_, b);
+            const desktop::WindowRect fitted = desktop::fitToDisplay(fitArea_, b);
             SDL_SetWindowSize(window_, fitted.width, fitted.height);
             SDL_SetWindowPosition(window_, fitted.x, fitted.y);
             fitUntilUs_ = 0;
@@ -174,16 +174,16 @@ class Screen {
 
   private:
     bool openWindow(const WindowSettings& s) {
-        std::vector<WindowRect> usable;
+        std::vector<desktop::WindowRect> usable;
         for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
             SDL_Rect r;
             if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) {
                 usable.push_back({r.x, r.y, r.w, r.h});
             }
         }
-        const WindowPlacement place = placeWindow(
+        const desktop::WindowPlacement place = desktop::placeWindow(
             usable, s.remembered, s.sizeAsked ? std::optional(s.size) : std::nullopt, s.fullscreen);
-        const WindowRect& r = place.rect;
+        const desktop::WindowRect& r = place.rect;
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (place.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         const int x = place.centred ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : r.x;
@@ -200,8 +200,8 @@ class Screen {
         return true;
     }
 
-    Borders borders() const {
-        Borders b;
+    desktop::Borders borders() const {
+        desktop::Borders b;
         if (SDL_GetWindowBordersSize(window_, &b.top, &b.left, &b.bottom, &b.right) != 0) return {};
         return b;
     }
@@ -309,9 +309,9 @@ class Screen {
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
 
-    WindowRect
+    desktop::WindowRect
         windowed_;  // the window's place and size when last seen neither full screen nor maximised
-    WindowRect fitArea_;           // the usable area a first window fits
+    desktop::WindowRect fitArea_;  // the usable area a first window fits
     std::int64_t fitUntilUs_ = 0;  // until when to fit it again once the frame is known
 };
 
@@ -376,4 +376,4 @@ int runWindow(Session& session, Picture& picture, const DesktopDevice& device,
     return 0;
 }
 
-}  // namespace gt::desktop
+}  // namespace gt::sdl

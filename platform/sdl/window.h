@@ -12,17 +12,17 @@
 #include "platform/desktop/window_place.h"
 #include "platform/sdl/desktop_device.h"
 
-namespace gt::desktop {
+namespace gt::sdl {
 
 struct WindowSettings {
     Size size{640, 1136};
     bool sizeAsked = false;  // `size` is the player's: without it the window fits the display
     bool fullscreen = false;
-    std::optional<WindowState> remembered;            // where the window was when it last closed
-    std::function<void(const WindowState&)> closing;  // where it is as it closes
+    std::optional<desktop::WindowState> remembered;  // where the window was when it last closed
+    std::function<void(const desktop::WindowState&)> closing;  // where it is as it closes
     std::function<void()> pump;   // hands the game what the services' threads have for it
     std::function<void()> shown;  // once the first picture is up
-    RendererChoice renderer = RendererChoice::Auto;
+    desktop::RendererChoice renderer = desktop::RendererChoice::Auto;
     bool started = false;  // the game is already started (a scene played to): not again
 };
 
@@ -32,4 +32,4 @@ struct WindowSettings {
 int runWindow(Session& session, Picture& picture, const DesktopDevice& device,
               const WindowSettings& settings, const volatile std::sig_atomic_t* stop);
 
-}  // namespace gt::desktop
+}  // namespace gt::sdl

@@ -1,4 +1,4 @@
-// geartrain in the browser: the game on the page's canvas, played by touch or mouse, its
+// geartrain in the browser: the game on the page's canvas, played by touch, mouse or keys, its
 // clock run by the browser's animation frames.
 #include <emscripten.h>
 #include <emscripten/html5.h>
