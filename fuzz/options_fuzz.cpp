@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                o.levels.last <= gt::kLevelCount);
     FUZZ_CHECK(o.size.width >= 1 && o.size.height >= 1);
     FUZZ_CHECK((o.mode == Options::Mode::Screenshot) == !o.screenshot.empty() ||
-               o.mode == Options::Mode::Help);
+               o.mode == Options::Mode::Help || o.mode == Options::Mode::Version);
     withOverrides(gt::Settings{}, o);
     return 0;
 }

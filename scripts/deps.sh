@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcairo2-dev libfontconfig-dev fonts-comfortaa libsdl2-dev libsdl2-mixer-dev libasound2-dev libcurl4-openssl-dev)
+packages=(cmake ninja-build g++ pkg-config desktop-file-utils appstream libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcairo2-dev libfontconfig-dev fonts-comfortaa libsdl2-dev libsdl2-mixer-dev libasound2-dev libcurl4-openssl-dev)
 web=${GEARTRAIN_WEB:-0}
 for a in "$@"; do
     if [ "$a" = web ]; then web=1; else packages+=("$a"); fi

@@ -76,6 +76,9 @@ ParsedOptions parseOptions(std::span<const std::string_view> args) {
         if (a == "--help" || a == "-h") {
             o.mode = Options::Mode::Help;
             return out;
+        } else if (a == "--version") {
+            o.mode = Options::Mode::Version;
+            return out;
         } else if (a == "--autoplay") {
             autoplay = true;
         } else if (a == "--headless") {
@@ -249,6 +252,7 @@ std::string helpText() {
            "  --house-ads         show the game's own adverts in the banner and between levels\n"
            "\n"
            "  --help              this text\n"
+           "  --version           the game's version\n"
            "\n"
            "Progress is kept in $GEARTRAIN_DATA_DIR, else $XDG_DATA_HOME/geartrain, else\n"
            "~/.local/share/geartrain; --autoplay writes it as play does, screenshots never.\n"
@@ -257,6 +261,10 @@ std::string helpText() {
            "$GEARTRAIN_CONFIG_DIR, else $XDG_CONFIG_HOME/geartrain, else ~/.config/geartrain.\n"
            "The window's place, size and full screen are remembered beside it, in window.conf.\n"
            "To play offline, set monitoredUrl to nothing: --set monitoredUrl=\n";
+}
+
+std::string versionText() {
+    return "geartrain " GEARTRAIN_VERSION "\n";
 }
 
 gt::Settings withOverrides(gt::Settings settings, const Options& options) {

@@ -15,7 +15,7 @@
 namespace gt::desktop {
 
 struct Options {
-    enum class Mode { Play, Autoplay, Screenshot, Help };
+    enum class Mode { Play, Autoplay, Screenshot, Help, Version };
     Mode mode = Mode::Play;
     LevelRange levels;
     bool headless = false;
@@ -45,6 +45,8 @@ struct ParsedOptions {
 // The arguments after the program's name.
 ParsedOptions parseOptions(std::span<const std::string_view> args);
 std::string helpText();
+// "geartrain 1.0.0": the name and the project's version, for --version.
+std::string versionText();
 
 // `settings` with the command line's --set values over it.
 gt::Settings withOverrides(gt::Settings settings, const Options& options);

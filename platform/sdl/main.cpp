@@ -214,6 +214,9 @@ int run(int argc, char** argv) {
             case Mode::Help:
                 std::fputs(gt::desktop::helpText().c_str(), stdout);
                 return 0;
+            case Mode::Version:
+                std::fputs(gt::desktop::versionText().c_str(), stdout);
+                return 0;
             case Mode::Screenshot:
                 return screenshot(o);
             case Mode::Play:

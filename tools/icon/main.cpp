@@ -1,10 +1,15 @@
-// geartrain-icon: the game's icon for the web app's manifest, drawn by the game's own art.
+// geartrain-icon: the game's icon for the web app's manifest and the desktop's menus, drawn by
+// the game's own art.
 //
 //   geartrain-icon OUT.png SIZE [--maskable]
+//   geartrain-icon OUT.svg SIZE [--maskable]   the same in SVG, for the scalable icon
 //
 // A brass gear meshing with the green output gear on the wall of the workshop. A maskable icon
 // fills its whole square and keeps the gears inside the middle 80%, which every mask leaves.
 #include <cairo.h>
+#if CAIRO_HAS_SVG_SURFACE
+#include <cairo-svg.h>
+#endif
 
 #include <algorithm>
 #include <charconv>
@@ -73,7 +78,7 @@ void draw(cairo_t* cr, int size, bool maskable) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string_view usage = "usage: geartrain-icon OUT.png SIZE [--maskable]\n";
+    const std::string_view usage = "usage: geartrain-icon OUT.png|OUT.svg SIZE [--maskable]\n";
     if (argc < 3 || argc > 4 || (argc == 4 && std::string_view(argv[3]) != "--maskable")) {
         std::fputs(usage.data(), stderr);
         return 2;
@@ -86,12 +91,35 @@ int main(int argc, char** argv) {
         std::fputs("geartrain-icon: SIZE wants a side from 16 to 4096 pixels\n", stderr);
         return 2;
     }
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
-    cairo_t* cr = cairo_create(image);
+    const std::string_view out = argv[1];
+    const bool svg = out.ends_with(".svg");
+    cairo_surface_t* surface = nullptr;
+    if (svg) {
+#if CAIRO_HAS_SVG_SURFACE
+        surface = cairo_svg_surface_create(argv[1], size, size);
+#if CAIRO_VERSION >= CAIRO_VERSION_ENCODE(1, 16, 0)
+        // In pixels, as the PNGs are: cairo's default points would make it a third larger.
+        cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
+#endif
+#else
+        std::fputs("geartrain-icon: this cairo cannot write SVG\n", stderr);
+        return 1;
+#endif
+    } else {
+        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+    }
+    cairo_t* cr = cairo_create(surface);
     draw(cr, size, argc == 4);
     cairo_destroy(cr);
-    const cairo_status_t status = cairo_surface_write_to_png(image, argv[1]);
-    cairo_surface_destroy(image);
+    // The SVG is written as it is drawn and closed by finishing; the PNG is written whole.
+    cairo_status_t status = CAIRO_STATUS_SUCCESS;
+    if (svg) {
+        cairo_surface_finish(surface);
+        status = cairo_surface_status(surface);
+    } else {
+        status = cairo_surface_write_to_png(surface, argv[1]);
+    }
+    cairo_surface_destroy(surface);
     if (status != CAIRO_STATUS_SUCCESS) {
         std::fprintf(stderr, "geartrain-icon: cannot write %s: %s\n", argv[1],
                      cairo_status_to_string(status));

@@ -20,6 +20,7 @@ constexpr const char* kUsage =
     "                                  or why the game refuses the code\n"
     "       levelcheck daily YYYY-MM-DD  the day's daily puzzle as a level line\n"
     "       levelcheck eval [--orient=true|false]\n"
+    "       levelcheck --version       the version of the game it belongs to\n"
     "  eval reads boards from standard input, one per line: eight kind labels for cells\n"
     "  1 2 4 5 6 7 8 9 (DL DR UL UR UD RL BIG, or . for empty); '#' starts a comment line.\n"
     "  Prints, per board, whether it jams, how often the walk reaches the output gear,\n"
@@ -53,6 +54,10 @@ int main(int argc, char** argv) {
     if (command == "code") return gt::levelcheck::runCode(args);
     if (command == "uncode") return gt::levelcheck::runUncode(args);
     if (command == "daily") return gt::levelcheck::runDaily(args);
+    if (command == "--version") {
+        std::fputs("levelcheck " GEARTRAIN_VERSION "\n", stdout);
+        return 0;
+    }
     if (command == "--help" || command == "-h") {
         std::fputs(kUsage, stdout);
         return 0;
