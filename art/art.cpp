@@ -264,7 +264,8 @@ Look lookOf(const LookRule& r, const ClipView& c) {
         case FacebookButton:
             return spinningButton(r.key, c, Icon::LetterF);
         case LabelButton:
-            l.key = r.key;
+            // Some say what their parent's frame means: "Checking…" while the overlay waits.
+            l.key = c.parentFrame == 1 ? r.key : hashOf(std::to_string(c.parentFrame), r.key);
             return l.add(Picture::LabelButton, c.frame, grown(c.box, 8)), l;
         case Toggle:
             l.key = r.key;
@@ -287,7 +288,7 @@ Look lookOf(const LookRule& r, const ClipView& c) {
                    l;
         case Panel:
             l.key = r.key;
-            return l.add(Picture::Panel, 0, c.box), l;
+            return l.add(Picture::Panel, c.frame, c.box), l;
         case Story: {
             // Its pages wait for a press and are kept; the runs between them move every frame.
             const int f = c.frame;

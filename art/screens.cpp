@@ -10,6 +10,7 @@
 #include "art/pictures.h"
 #include "art/shapes.h"
 #include "content/layout/board_geometry.h"
+#include "content/timeline.h"
 #include "core/rules/heart_gates.h"
 
 namespace gt::art::detail {
@@ -47,7 +48,9 @@ std::string_view buttonLabel(const ClipView& c) {
     if (n == "resetGame_btn") return "Reset progress";
     if (n == "yes_btn") return "Yes";
     if (n == "no_btn") return "No";
-    if (n == "retryConnection_btn") return "Try again";
+    if (n == "retryConnection_btn") {
+        return c.parentFrame == timeline::kOverlayChecking ? "Checking\u2026" : "Try again";
+    }
     if (n == "getGame_btn") return "Get the game";
     if (n.starts_with("page")) {
         const int page = numberIn(n);
@@ -234,7 +237,8 @@ void hintBulb(Painter& p, double cx, double cy, bool lit) {
 }
 
 // Waves that no longer reach: the signal icon with a stroke through it.
-void noSignal(Painter& p, double cx, double cy) {
+// Struck through while offline; while a check runs, the waves alone, waiting for an answer.
+void noSignal(Painter& p, double cx, double cy, bool struck) {
     for (int k = 1; k <= 3; ++k) {
         p.newPath();
         p.arc(cx, cy + 30, 18.0 * k, 225, 315);
@@ -243,6 +247,7 @@ void noSignal(Painter& p, double cx, double cy) {
     p.newPath();
     circlePath(p, cx, cy + 30, 7);
     p.fill(kIron);
+    if (!struck) return;
     p.newPath();
     p.moveTo(cx - 40, cy - 40);
     p.lineTo(cx + 40, cy + 36);
@@ -280,9 +285,11 @@ void drawPanel(Painter& p, const ClipView& c) {
     } else if (n == "noInternetConnection_mc") {
         card(p, x, 370, w, 560);
         const double cx = b.left + b.width / 2;
-        noSignal(p, cx, 455);
+        const bool checking = c.frame == timeline::kOverlayChecking;
+        noSignal(p, cx, 455, !checking);
         title(p, "No connection", 535, 46, kInk);
-        label(p, "Check the internet and try again.", cx, 600, 24, kInkSoft, false);
+        label(p, checking ? "Looking for the internet\u2026" : "Check the internet and try again.",
+              cx, 600, 24, kInkSoft, false);
     }
 }
 

@@ -89,4 +89,7 @@ inline constexpr double kMenuBelowY = 1200;
 inline constexpr double kNoticeX =
     320;  // the save notice while it is shown          // the in-level menu below the stage
 
+// The connectivity overlay's frame while its "Try again" waits for the answer.
+inline constexpr int kOverlayChecking = 2;
+
 }  // namespace gt::timeline

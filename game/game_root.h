@@ -237,6 +237,7 @@ class GameRoot {
 
     // --- connectivity -----------------------------------------------------------------------
     void onUrlMonitorStatusEvent();
+    void retryConnectionClicked();
     void page01Clicked();
     void page02Clicked();
     void page03Clicked();
@@ -289,6 +290,15 @@ class GameRoot {
     void shakeJam();
     std::array<int, 2> jamCells_{};
     int jamShake_ = 0;  // ticks of shaking left
+
+    // "Try again" on the no-connection overlay (services_glue.cpp): its checking frame stays
+    // until the monitor answers and for long enough to be read.
+    void endChecking();
+    bool checking_ = false;
+    bool checkAnswered_ = false;
+    bool checkHeld_ = false;
+    int checkRound_ = 0;
+    static constexpr double kCheckingMinMs = 700;
 
     bool saveNoticeShown_ = false;  // the player was told this run that saving fails
     static constexpr double kSaveNoticeMs = 6000;

@@ -104,6 +104,33 @@ void GameRoot::onUrlMonitorStatusEvent() {
     } else {
         stage.setX(overlay, timeline::kOverlayParkedX);
     }
+    if (!checking_) return;
+    checkAnswered_ = true;
+    // Back online, the overlay goes at once; still offline, the "Checking" stays a moment so
+    // that a quick answer does not look like a button that did nothing.
+    if (checkHeld_ || services_.monitor->available()) endChecking();
+}
+
+void GameRoot::retryConnectionClicked() {
+    const ClipId overlay = clips.noInternet.clip;
+    if (!services_.monitor || checking_ || stage.x(overlay) != 0) return;
+    clickSound();
+    checking_ = true;
+    checkAnswered_ = false;
+    checkHeld_ = false;
+    const int round = ++checkRound_;
+    stage.gotoAndStop(overlay, timeline::kOverlayChecking);
+    stage.after(kCheckingMinMs, [this, round] {
+        if (round != checkRound_) return;  // a check that ended early; another may run now
+        checkHeld_ = true;
+        if (checkAnswered_) endChecking();
+    });
+    services_.monitor->retry();
+}
+
+void GameRoot::endChecking() {
+    checking_ = false;
+    stage.gotoAndStop(clips.noInternet.clip, 1);
 }
 
 }  // namespace gt

@@ -67,7 +67,7 @@ void GameRoot::startUp() {
                 [this] { onSplash(); });
     lifecycle_ = services_.device && services_.device->processorArchitecture() == "ARM";
     for (ClipId button : {clips.noInternet.retryConnection_btn, clips.noInternet.getGame_btn}) {
-        stage.listen(Event::Click, button, "retryConnectionClicked", [](const InputEvent&) {});
+        onClick(button, "retryConnectionClicked", &GameRoot::retryConnectionClicked);
     }
     // Nothing else closes the out-of-hints panel: a tap on it does.
     stage.listen(

@@ -16,7 +16,9 @@ struct Settings {
     std::string analyticsTrackingId = "UA-00000000-1";
     std::string bannerAdUnitId = "geartrain-banner";
     std::string interstitialAdUnitId = "geartrain-interstitial";
-    std::string monitoredUrl = "https://www.debian.org/";
+    // Empty: a puzzle for one plays offline, so nothing is probed and the overlay never shows
+    // unless a publisher names an address.
+    std::string monitoredUrl;
 };
 
 class Analytics {
@@ -64,6 +66,9 @@ class UrlMonitor {
     // Probes the address from now on and reports soon after the start and at every change.
     virtual void start(std::string_view url, std::function<void()> onStatus) = 0;
     virtual bool available() const = 0;
+    // The player asked to check again: probes at once, and the answer comes as a status report
+    // even when nothing changed, so the game knows the check is over.
+    virtual void retry() = 0;
 };
 
 using Channel = int;

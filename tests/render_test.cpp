@@ -16,6 +16,7 @@
 #include "content/layout/board_geometry.h"
 #include "content/level_tables.h"
 #include "core/levels/solver.h"
+#include "game/drive/scenes.h"
 #include "game/game_root.h"
 #include "platform/cairo/cairo_painter.h"
 #include "platform/cairo/stage_renderer.h"
@@ -305,6 +306,32 @@ TEST_F(LevelOne, TheBarsOfAWideWindowGoOnWithTheRoom) {
     EXPECT_LT(under.across, under.inside + 4) << "bright bars beside a dimmed stage";
     EXPECT_GT(pixel(wide.get(), 20, kHeight / 2).distance(pixel(dimmed.get(), 20, kHeight / 2)),
               15);
+}
+
+// The overlay's checking frame and its button's "Checking…" are pictures of their own, not the
+// offline frame's kept from the renderer's store.
+TEST(Renderer, TheOverlaysCheckingFrameIsNotTheOfflineOneKept) {
+    Scene scene;
+    std::string error;
+    ASSERT_TRUE(scene.setUp("offline", error)) << error;
+    GameRoot& g = scene.game();
+    StageRenderer kept;
+    const Surface offline = renderImage(kept, g.stage, kWidth, kHeight);
+    g.retryConnectionClicked();
+    g.stage.advanceFrames(1);
+    ASSERT_EQ(g.stage.currentFrame(g.clips.noInternet.clip), timeline::kOverlayChecking);
+    const Surface checking = renderImage(kept, g.stage, kWidth, kHeight);
+    StageRenderer fresh;
+    const Surface whole = renderImage(fresh, g.stage, kWidth, kHeight);
+    int off = 0, changed = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            off += pixel(checking.get(), x, y).distance(pixel(whole.get(), x, y)) > 6;
+            changed += pixel(checking.get(), x, y).distance(pixel(offline.get(), x, y)) > 6;
+        }
+    }
+    EXPECT_EQ(off, 0);
+    EXPECT_GT(changed, 500) << "the text and the button say it checks";
 }
 
 // A window keeps its pixels from frame to frame and has the renderer paint over them: whatever

@@ -57,7 +57,7 @@ TEST_F(Screens, StartUp) {
     world.device.architecture = "ARM";
     start();
     const Strings head(world.calls.begin(), world.calls.begin() + 4);
-    EXPECT_EQ(head, (Strings{"monitor https://www.debian.org/", "createTracker UA-00000000-1",
+    EXPECT_EQ(head, (Strings{"monitor ", "createTracker UA-00000000-1",
                              "trackScreenView home screen", "initialise geartrain-banner"}));
     EXPECT_EQ(x(g.clips.mainMenu.clip), 0);
     EXPECT_EQ(x(g.clips.go.clip), 0);
@@ -380,14 +380,67 @@ TEST_F(Screens, TheConnectivityOverlay) {
     world.monitor.send(false);
     EXPECT_EQ(x(g.clips.noInternet.clip), 0);
     EXPECT_TRUE(onTop(g.clips.noInternet.clip));
-    player.click(g.clips.noInternet.retryConnection_btn);
-    EXPECT_EQ(x(g.clips.noInternet.clip), 0) << "its buttons do nothing";
     g.blackFade();
     EXPECT_FALSE(onTop(g.clips.noInternet.clip));
+    world.monitor.send(false);
+    EXPECT_TRUE(onTop(g.clips.noInternet.clip)) << "back to the front at the next report";
     world.monitor.send(true);
     EXPECT_EQ(x(g.clips.noInternet.clip), 4000);
     world.monitor.send(true);
     EXPECT_EQ(x(g.clips.noInternet.clip), 4000);
+    EXPECT_TRUE(world.only("monitor retry").empty());
+}
+
+// "Try again" probes at once and shows "Checking" until the answer, and for long enough to be
+// seen when the answer is quick.
+TEST_F(Screens, TryAgainChecksAtOnceAndSaysSo) {
+    const ClipId overlay = g.clips.noInternet.clip;
+    const ClipId retry = g.clips.noInternet.retryConnection_btn;
+    constexpr int kChecking = timeline::kOverlayChecking;
+    start();
+    player.click(retry);
+    EXPECT_TRUE(world.only("monitor retry").empty()) << "no check while the overlay is away";
+
+    world.monitor.send(false);
+    const int before = clicks();
+    player.click(retry);
+    EXPECT_EQ(world.only("monitor retry").size(), 1u);
+    EXPECT_EQ(clicks() - before, 1);
+    EXPECT_EQ(frame(overlay), kChecking);
+    player.click(retry);
+    EXPECT_EQ(world.only("monitor retry").size(), 1u) << "one check at a time";
+
+    // Still offline, answered at once: "Checking" holds a moment, then the overlay asks again.
+    world.monitor.send(false);
+    EXPECT_EQ(frame(overlay), kChecking);
+    g.stage.advanceMs(600);
+    EXPECT_EQ(frame(overlay), kChecking);
+    g.stage.advanceMs(150);
+    EXPECT_EQ(frame(overlay), 1);
+    EXPECT_EQ(x(overlay), 0);
+
+    // A slow answer: "Checking" until it comes.
+    player.click(retry);
+    g.stage.advanceMs(3000);
+    EXPECT_EQ(frame(overlay), kChecking);
+    world.monitor.send(false);
+    EXPECT_EQ(frame(overlay), 1);
+
+    // Online: the overlay goes at once. The next check holds its own moment, whatever the
+    // timer of the one before.
+    player.click(retry);
+    world.monitor.send(true);
+    EXPECT_EQ(x(overlay), 4000);
+    EXPECT_EQ(frame(overlay), 1);
+    world.monitor.send(false);
+    g.stage.advanceMs(300);
+    player.click(retry);
+    world.monitor.send(false);
+    g.stage.advanceMs(500);
+    EXPECT_EQ(frame(overlay), kChecking) << "the earlier check's timer ended this one";
+    g.stage.advanceMs(300);
+    EXPECT_EQ(frame(overlay), 1);
+    EXPECT_EQ(world.only("monitor retry").size(), 4u);
 }
 
 TEST_F(Screens, LifecycleOnlyWhereTheProcessorIsArm) {

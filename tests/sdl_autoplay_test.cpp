@@ -107,6 +107,7 @@ struct Offline : UrlMonitor {
         report = std::move(onStatus);
     }
     bool available() const override { return false; }
+    void retry() override { report(); }
 };
 
 TEST(Autoplay, StopsWithTheReasonWhenTheGameDoesNotLetItOn) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The geartrain program as a user runs it, each run with its progress in a fresh directory and
 # without a display: the full autoplay, its refusals, screenshots, and a windowed run on SDL's
-# dummy video driver ended by SIGTERM.
-#   sdl_program_test.sh GEARTRAIN autoplay|screenshot|window
+# dummy video driver ended by SIGTERM; with Xvfb and openbox, the first window in its frame.
+#   sdl_program_test.sh GEARTRAIN autoplay|screenshot|window|framed
 set -u
 geartrain=$1
 mode=$2
@@ -115,8 +115,8 @@ window)
         failed "the window fitted to the display is remembered" "$(cat "$state")"
     printf 'x = 10\ny = 20\nwidth = 300\nheight = 533\nfullscreen = false\n' >"$state"
 
-    # An empty address: not monitored, and nothing said about it.
-    env GEARTRAIN_DATA_DIR="$tmp/data" SDL_VIDEODRIVER=dummy "$geartrain" --set monitoredUrl= 2>"$tmp/err" &
+    # By default: not monitored, and a quiet start: nothing of the network or the services.
+    env GEARTRAIN_DATA_DIR="$tmp/data" SDL_VIDEODRIVER=dummy "$geartrain" 2>"$tmp/err" &
     pid=$!
     sleep 1
     kill -TERM $pid
@@ -124,9 +124,20 @@ window)
     rc=$?
     [ $rc -eq 0 ] || failed "a game not monitored runs and ends ($rc)" "$(cat "$tmp/err")"
     grep -E 'url monitor|offline' "$tmp/err" && failed "and says nothing of the network" "$(cat "$tmp/err")"
+    grep -F '[Geartrain]' "$tmp/err" && failed "and nothing of the services" "$(cat "$tmp/err")"
     [ "$(grep -v '^#' "$state" | tr '\n' ' ')" = "x = 10 y = 20 width = 300 height = 533 fullscreen = false " ] ||
         failed "the window opens where it was left" "$(cat "$state")"
     rm "$state"
+
+    # --verbose: the service glue's lines, as a developer wants them.
+    env GEARTRAIN_DATA_DIR="$tmp/data" SDL_VIDEODRIVER=dummy "$geartrain" --verbose 2>"$tmp/err" &
+    pid=$!
+    sleep 1
+    kill -TERM $pid
+    wait $pid
+    grep -qF '[Geartrain] Setting up analytics.' "$tmp/err" ||
+        failed "--verbose tells of the services" "$(cat "$tmp/err")"
+    rm -f "$state"
 
     env GEARTRAIN_DATA_DIR="$tmp/data" SDL_VIDEODRIVER=dummy \
         "$geartrain" --autoplay --levels 1-3 --fast >"$tmp/out" 2>"$tmp/err" ||
@@ -144,6 +155,48 @@ window)
         [ "$(grep -c '^geartrain: no display to open' "$tmp/err")" -eq 1 ] ||
             failed "with one clear message (driver '$driver')" "$(cat "$tmp/err")"
     done
+    ;;
+framed)
+    # A real X server and window manager: the first window and its frame (title bar, edges)
+    # fit the display. xwininfo, not xdotool: xdotool getwindowgeometry adds the frame's offset
+    # twice and shows such a window 20 pixels too low.
+    for tool in Xvfb openbox xwininfo xprop; do
+        command -v $tool >/dev/null || { echo "SKIP: no $tool"; exit 77; }
+    done
+    exec 3>"$tmp/displayfd"
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    for _ in $(seq 50); do [ -s "$tmp/displayfd" ] && break; sleep 0.1; done
+    export DISPLAY=":$(head -1 "$tmp/displayfd")"
+    openbox >/dev/null 2>&1 &
+    wm=$!
+    sleep 1
+    env GEARTRAIN_DATA_DIR="$tmp/data" GEARTRAIN_CONFIG_DIR="$tmp/config" SDL_AUDIODRIVER=dummy \
+        "$geartrain" --renderer cpu 2>"$tmp/err" &
+    pid=$!
+    where=""
+    for _ in $(seq 100); do
+        sleep 0.2
+        extents=$(xprop -name Geartrain _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
+        [ -n "$extents" ] || continue
+        now=$(xwininfo -name Geartrain 2>/dev/null |
+            awk '/Absolute upper-left Y/{y=$4} /Width/{w=$2} /Height/{h=$2} END{print y, w, h}')
+        # Settled: the same place twice in a row, a second after the frame came.
+        [ "$now" = "$where" ] && break
+        where=$now
+    done
+    kill -TERM $pid
+    wait $pid
+    kill $wm $xvfb 2>/dev/null
+    IFS=, read -r left right top bottom <<<"$extents"
+    read -r y w h <<<"$where"
+    [ -n "${top:-}" ] && [ -n "${h:-}" ] || failed "the window and its frame were seen" "$(cat "$tmp/err")"
+    if [ -n "${top:-}" ] && [ -n "${h:-}" ]; then
+        [ $((y - top)) -ge 0 ] && [ $((y + h + bottom)) -le 1080 ] ||
+            failed "the frame fits the display: ${w}x${h} at y $y, frame $extents"
+        [ $((h + top + bottom)) -eq 1080 ] ||
+            failed "as tall as the display allows: ${w}x${h}, frame $extents"
+    fi
     ;;
 *)
     echo "unknown mode $mode"

@@ -84,7 +84,16 @@ TEST(Scenes, EachShowsItsScreen) {
              return g.stage.currentFrame(g.clips.story_mc) == 240 &&
                     g.level.levelNumber == kLevelCount;
          }},
-        {"offline", [](GameRoot& g) { return atFront(g, g.clips.noInternet.clip); }},
+        {"offline",
+         [](GameRoot& g) {
+             return atFront(g, g.clips.noInternet.clip) &&
+                    g.stage.currentFrame(g.clips.noInternet.clip) == 1;
+         }},
+        {"checking",
+         [](GameRoot& g) {
+             return atFront(g, g.clips.noInternet.clip) &&
+                    g.stage.currentFrame(g.clips.noInternet.clip) == timeline::kOverlayChecking;
+         }},
         {"focus",
          [](GameRoot& g) {
              const ClipId ring = g.clips.focus_mc;

@@ -442,7 +442,7 @@ desktop::ParsedOptions parse(std::initializer_list<std::string_view> words) {
     return parseOptions(args);
 }
 
-TEST(SettingsCommandLine, SetAndHouseAds) {
+TEST(SettingsCommandLine, SetHouseAdsAndVerbose) {
     const auto p = parse({"--set", "bannerAdUnitId=b1", "--house-ads", "--set",
                           " monitoredUrl = http://example.net/ ", "--set", "bannerAdUnitId=b2=x"});
     ASSERT_EQ(p.error, "");
@@ -455,6 +455,8 @@ TEST(SettingsCommandLine, SetAndHouseAds) {
                     std::pair<std::string, std::string>{"bannerAdUnitId", "b2=x"}));
     EXPECT_FALSE(parse({}).options.houseAds);
     EXPECT_THAT(parse({}).options.settingOverrides, IsEmpty());
+    EXPECT_FALSE(parse({}).options.verbose);
+    EXPECT_TRUE(parse({"--verbose"}).options.verbose);
     // They go with the other modes too.
     EXPECT_EQ(parse({"--autoplay", "--house-ads", "--set", "bannerAdUnitId=b"}).error, "");
 }
@@ -505,7 +507,7 @@ TEST(SettingsCommandLine, TheHelpTellsOfThemAndOfEveryKey) {
     const std::string help = desktop::helpText();
     for (std::string_view word :
          {"--set", "--house-ads", "settings.conf", "GEARTRAIN_CONFIG_DIR", "analytics.jsonl", "F11",
-          "window.conf", "play offline", "--set monitoredUrl=\n"}) {
+          "window.conf", "plays offline", "--verbose"}) {
         EXPECT_THAT(help, HasSubstr(std::string(word)));
     }
     for (std::string_view key : kSettingKeys) EXPECT_THAT(help, HasSubstr(std::string(key)));

@@ -286,6 +286,54 @@ TEST(UrlMonitor, ReportsOnThePumpingThreadAtTheFirstResultAndAtChangesOnly) {
     for (const std::thread::id id : threads) EXPECT_EQ(id, std::this_thread::get_id());
 }
 
+// "Try again": a probe at once, not at the next turn of a long interval, and a report of its
+// answer even when it is the same as before, online or off.
+TEST(UrlMonitor, ARetryProbesAtOnceAndAlwaysReports) {
+    AnsweringServer server;
+    ASSERT_TRUE(server.start());
+    std::vector<std::string> log;
+    CurlUrlMonitor monitor([&](std::string_view l) { log.emplace_back(l); }, {60s, 500ms, 1000ms});
+    std::vector<bool> reports;
+    monitor.start(server.url(), [&] { reports.push_back(monitor.available()); });
+    auto pumpUntil = [&](auto done) {
+        return waitFor(
+            [&] {
+                monitor.pump();
+                return done();
+            },
+            5s);
+    };
+    ASSERT_TRUE(pumpUntil([&] { return reports.size() == 1; }));
+    const int seen = server.connections();
+    monitor.retry();
+    ASSERT_TRUE(pumpUntil([&] { return reports.size() == 2; })) << "no answer to the retry";
+    EXPECT_EQ(server.connections(), seen + 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "url monitor: " + server.url() + " is reachable"),
+              1)
+        << "the same answer is not logged again";
+
+    server.stop();
+    monitor.retry();
+    ASSERT_TRUE(pumpUntil([&] { return reports.size() == 3; }));
+    monitor.retry();
+    ASSERT_TRUE(pumpUntil([&] { return reports.size() == 4; }));
+    EXPECT_EQ(reports, (std::vector<bool>{true, true, false, false}));
+}
+
+// Nothing probes an empty address; a retry there is answered at once, and the network stays
+// available.
+TEST(UrlMonitor, ARetryWithoutAnAddressAnswersAtTheNextPump) {
+    CurlUrlMonitor monitor(LogSink{}, kQuick);
+    int reports = 0;
+    monitor.start("", [&] { ++reports; });
+    monitor.pump();
+    EXPECT_EQ(reports, 0);
+    monitor.retry();
+    monitor.pump();
+    EXPECT_EQ(reports, 1);
+    EXPECT_TRUE(monitor.available());
+}
+
 TEST(UrlMonitorSilentServer, GameRunsOnWhileTheProbeHangsThenShowsTheOverlay) {
     SilentServer silent;
     ASSERT_TRUE(silent.listening());

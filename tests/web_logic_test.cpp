@@ -11,30 +11,30 @@
 namespace gt::web {
 namespace {
 
-TEST(QuerySettings, TheOriginIsTheDefaultProbeAndTheAddressGoesOverIt) {
+TEST(QuerySettings, NothingIsMonitoredUnlessTheAddressNamesAPage) {
     struct Case {
         const char* query;
-        const char* origin;
         std::string monitored;
         std::size_t problems;
     };
     const std::vector<Case> cases = {
-        {"", "http://127.0.0.1:8000", "http://127.0.0.1:8000/", 0},
-        {"?monitoredUrl=https%3A%2F%2Fexample.org%2Fping", "http://a.example",
-         "https://example.org/ping", 0},
+        // The page's own origin is not probed either: the game plays offline.
+        {"", "", 0},
+        {"?utm_source=x", "", 0},
+        {"?monitoredUrl=https%3A%2F%2Fexample.org%2Fping", "https://example.org/ping", 0},
         // The later good value wins; other parameters of the address are left alone.
         {"?utm_source=x&monitoredUrl=http://b.example/&monitoredUrl=http://c.example/",
-         "https://a.example", "http://c.example/", 0},
+         "http://c.example/", 0},
+        // A later empty value turns the monitoring off again.
+        {"?monitoredUrl=http://b.example/&monitoredUrl=", "", 0},
         // A bad value keeps the one before it and is told.
-        {"?monitoredUrl=ftp://x", "https://a.example", "https://a.example/", 1},
-        {"?monitoredUrl=http%3", "https://a.example", "https://a.example/", 1},
-        {"?monitoredUrl", "https://a.example", "https://a.example/", 1},
-        {"?monitoredUrl=http://a%0a.example/", "https://a.example", "https://a.example/", 1},
-        // A page opened from a file has no origin a probe can reach: the game's own default.
-        {"", "null", Settings{}.monitoredUrl, 0},
+        {"?monitoredUrl=http://b.example/&monitoredUrl=ftp://x", "http://b.example/", 1},
+        {"?monitoredUrl=http%3", "", 1},
+        {"?monitoredUrl", "", 1},
+        {"?monitoredUrl=http://a%0a.example/", "", 1},
     };
     for (const Case& c : cases) {
-        const PageSettings s = settingsFromQuery(c.query, c.origin);
+        const PageSettings s = settingsFromQuery(c.query);
         EXPECT_EQ(s.settings.monitoredUrl, c.monitored) << c.query;
         EXPECT_EQ(s.problems.size(), c.problems) << c.query;
     }
@@ -42,13 +42,13 @@ TEST(QuerySettings, TheOriginIsTheDefaultProbeAndTheAddressGoesOverIt) {
 
 TEST(QuerySettings, EveryKeyOfTheSettingsFileAndTheHouseAdvertsSwitch) {
     const PageSettings s = settingsFromQuery(
-        "analyticsTrackingId=UA-1&bannerAdUnitId=b+1&interstitialAdUnitId=i%201&houseAds=1", "");
+        "analyticsTrackingId=UA-1&bannerAdUnitId=b+1&interstitialAdUnitId=i%201&houseAds=1");
     EXPECT_EQ(s.settings.analyticsTrackingId, "UA-1");
     EXPECT_EQ(s.settings.bannerAdUnitId, "b 1");
     EXPECT_EQ(s.settings.interstitialAdUnitId, "i 1");
     EXPECT_TRUE(s.houseAds);
-    EXPECT_FALSE(settingsFromQuery("houseAds=0", "").houseAds);
-    EXPECT_FALSE(settingsFromQuery("", "").houseAds);
+    EXPECT_FALSE(settingsFromQuery("houseAds=0").houseAds);
+    EXPECT_FALSE(settingsFromQuery("").houseAds);
 }
 
 TEST(QuerySettings, PercentDecoding) {

@@ -116,7 +116,8 @@ void addScreens(LayoutBuilder& b) {
         }
     }
 
-    b.add("noInternetConnection_mc", "", Panel, timeline::kOverlayParkedX, 0, kWholeStage);
+    b.add("noInternetConnection_mc", "", Panel, timeline::kOverlayParkedX, 0, kWholeStage,
+          timeline::kOverlayChecking);
     b.add("retryConnection_btn", "noInternetConnection_mc", LabelButton, 320, 700,
           button(320, 110));
     b.add("getGame_btn", "noInternetConnection_mc", LabelButton, 320, 840, button(320, 110));

@@ -23,10 +23,10 @@
 namespace gt {
 namespace {
 
-constexpr std::array<std::string_view, 23> kNames = {
-    "main",     "levels",    "level:N", "drag",    "menu",   "win",     "loss",       "score",
-    "movesout", "minhearts", "nohints", "options", "reset",  "story:F", "offline",    "focus",
-    "carry",    "nosave",    "daily",   "streak",  "shared", "editor",  "editorlevel"};
+constexpr std::array<std::string_view, 24> kNames = {
+    "main",     "levels",    "level:N", "drag",    "menu",   "win",     "loss",    "score",
+    "movesout", "minhearts", "nohints", "options", "reset",  "story:F", "offline", "checking",
+    "focus",    "carry",     "nosave",  "daily",   "streak", "shared",  "editor",  "editorlevel"};
 
 // The day every picture is taken on, so that the daily puzzle's pictures stay the same.
 constexpr CalendarDate kSceneDay{2025, 3, 14};
@@ -39,14 +39,17 @@ struct Missing : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A connectivity monitor the offline scene can cut.
+// A connectivity monitor the offline scene can cut. Its retries wait for the scene to answer,
+// so the checking scene stays checking.
 struct Monitor : UrlMonitor {
     std::function<void()> report;
     bool up = true;
+    int retries = 0;
     void start(std::string_view, std::function<void()> onStatus) override {
         report = std::move(onStatus);
     }
     bool available() const override { return up; }
+    void retry() override { ++retries; }
 };
 
 // Progress as a player has it who won every level before `level` with `hearts` hearts each.
@@ -430,11 +433,15 @@ bool Scene::choose(std::string_view name, std::string& error) {
                     d.settle();
                     if (level) d.buildInEditor(12);
                 }};
-    } else if (name == "offline") {
-        plan = {std::nullopt, [](Driver& d) {
+    } else if (name == "offline" || name == "checking") {
+        plan = {std::nullopt, [checking = name == "checking"](Driver& d) {
                     d.start();
                     d.w.monitor.up = false;
                     if (d.w.monitor.report) d.w.monitor.report();
+                    d.frames(2);
+                    if (!checking) return;
+                    d.click(d.g.clips.noInternet.retryConnection_btn, "the try again button");
+                    if (d.w.monitor.retries != 1) throw Missing("the check");
                     d.frames(2);
                 }};
     } else {

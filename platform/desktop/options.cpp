@@ -89,6 +89,8 @@ ParsedOptions parseOptions(std::span<const std::string_view> args) {
             o.fullscreen = true;
         } else if (a == "--house-ads") {
             o.houseAds = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--renderer") {
             const auto v = value();
             if (v == "cpu") {
@@ -250,6 +252,8 @@ std::string helpText() {
            "                      for a key wins): analyticsTrackingId, bannerAdUnitId,\n"
            "                      interstitialAdUnitId or monitoredUrl\n"
            "  --house-ads         show the game's own adverts in the banner and between levels\n"
+           "  --verbose           tell on standard error what the adverts, the analytics and\n"
+           "                      the connectivity monitor do (otherwise only problems)\n"
            "\n"
            "  --help              this text\n"
            "  --version           the game's version\n"
@@ -260,7 +264,8 @@ std::string helpText() {
            "Settings (KEY = VALUE lines, # for comments) are read from settings.conf in\n"
            "$GEARTRAIN_CONFIG_DIR, else $XDG_CONFIG_HOME/geartrain, else ~/.config/geartrain.\n"
            "The window's place, size and full screen are remembered beside it, in window.conf.\n"
-           "To play offline, set monitoredUrl to nothing: --set monitoredUrl=\n";
+           "The game plays offline: nothing is probed unless monitoredUrl names a web address;\n"
+           "then a \"No connection\" overlay covers the game while that address is unreachable.\n";
 }
 
 std::string versionText() {

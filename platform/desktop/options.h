@@ -29,6 +29,7 @@ struct Options {
     std::string open;  // play from this scene, with progress in memory; empty for the game itself
     Size size{640, 1136};   // the window's size in play, the picture's in a screenshot
     bool houseAds = false;  // the game's own adverts in place of an advertising service
+    bool verbose = false;   // the service glue's lines on standard error, as a developer wants
     std::string playCode;   // --play: a share code to play at once
     std::string levelFile;  // --level: a level file to play at once
     bool editor = false;    // --editor: straight into the level editor

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -84,6 +85,7 @@ void CurlUrlMonitor::start(std::string_view url, std::function<void()> onStatus)
         return;
     }
     started_ = true;
+    onStatus_ = std::move(onStatus);
     if (url.empty()) return;
     std::optional<std::string> probeable = probeableUrl(url);
     if (!probeable) {
@@ -99,7 +101,6 @@ void CurlUrlMonitor::start(std::string_view url, std::function<void()> onStatus)
         return;
     }
     url_ = std::move(*probeable);
-    onStatus_ = std::move(onStatus);
     worker_ = std::thread([this] { run(); });
 }
 
@@ -118,36 +119,66 @@ void CurlUrlMonitor::pump() {
         arrived.swap(results_);
     }
     for (const Result& r : arrived) {
-        if (delivered_ && r.reachable == available_) continue;
+        const bool answer = r.answers > answered_;
+        answered_ = std::max(answered_, r.answers);
+        const bool change = !delivered_ || r.reachable != available_;
+        if (!change && !answer) continue;
         delivered_ = true;
         available_ = r.reachable;
-        say("url monitor: " + escapeForLog(url_) +
-            (r.reachable ? " is reachable" : " is unreachable: " + r.reason));
+        if (change && probing()) {
+            say("url monitor: " + escapeForLog(url_) +
+                (r.reachable ? " is reachable" : " is unreachable: " + r.reason));
+        }
         if (!r.reachable && !offlineHint_.empty()) say(std::exchange(offlineHint_, {}));
         if (onStatus_) onStatus_();
     }
 }
 
+void CurlUrlMonitor::retry() {
+    if (!probing()) {
+        // Nothing probes, so nothing can be waited for: the answer is the standing one.
+        const std::lock_guard lock(mutex_);
+        results_.push_back({true, {}, ++asked_});
+        return;
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        ++asked_;
+    }
+    wake_.notify_all();
+}
+
 void CurlUrlMonitor::run() {
+    int lastAnswers = 0;
     for (;;) {
         const auto began = std::chrono::steady_clock::now();
         Result result;
+        {
+            const std::lock_guard lock(mutex_);
+            result.answers = asked_;
+        }
         if (!probe(result)) return;
         std::unique_lock lock(mutex_);
-        // Only changes matter to the game, so a queue the game has not drained stays short.
-        if (results_.empty() || results_.back().reachable != result.reachable) {
+        // Only changes and answers matter to the game, so a queue the game has not drained
+        // stays short.
+        const int answered = result.answers;
+        if (results_.empty() || results_.back().reachable != result.reachable ||
+            answered > lastAnswers) {
             results_.push_back(std::move(result));
         }
-        if (wake_.wait_until(lock, began + timing_.interval, [this] { return stopping_.load(); })) {
-            return;
-        }
+        lastAnswers = answered;
+        // A retry cuts the wait short.
+        wake_.wait_until(lock, began + timing_.interval,
+                         [&] { return stopping_.load() || asked_ > answered; });
+        if (stopping_) return;
     }
 }
 
 bool CurlUrlMonitor::probe(Result& result) {
     CURL* easy = curl_easy_init();
     if (!easy) {
-        result = {false, "libcurl could not make a request"};
+        result.reachable = false;
+        result.reason = "libcurl could not make a request";
         return !stopping_;
     }
     curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
@@ -197,7 +228,8 @@ bool CurlUrlMonitor::probe(Result& result) {
     if (stopping_) return false;
     // Any answer at all, an error page or a redirect too many included, means the way out is
     // open.
-    result = status > 0 ? Result{true, {}} : Result{false, curl_easy_strerror(code)};
+    result.reachable = status > 0;
+    result.reason = status > 0 ? "" : curl_easy_strerror(code);
     return true;
 }
 

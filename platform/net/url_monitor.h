@@ -44,6 +44,10 @@ class CurlUrlMonitor final : public UrlMonitor {
     void setOfflineHint(std::string line);
     // The last status pump() delivered; true until the first.
     bool available() const override;
+    // A probe begins at once (after the one under way, whose answer may predate the ask), and
+    // pump() reports its answer even when nothing changed. Without a probe there is nothing to
+    // wait for: the next pump() reports the network available.
+    void retry() override;
     // Whether a probe runs: a worker thread was started for an address.
     bool probing() const { return worker_.joinable(); }
     // Delivers what the probes found since the last call: onStatus runs, here and on this
@@ -54,6 +58,7 @@ class CurlUrlMonitor final : public UrlMonitor {
     struct Result {
         bool reachable = false;
         std::string reason;  // why not, in libcurl's words
+        int answers = 0;     // the retries asked before this probe began
     };
 
     void run();
@@ -73,7 +78,9 @@ class CurlUrlMonitor final : public UrlMonitor {
     std::mutex mutex_;
     std::condition_variable wake_;
     std::atomic<bool> stopping_{false};
-    std::deque<Result> results_;  // changes not yet delivered, oldest first
+    std::deque<Result> results_;  // changes and answers not yet delivered, oldest first
+    int asked_ = 0;               // retries asked for, under mutex_
+    int answered_ = 0;            // the last retry pump() reported the answer to
 
     CURLM* multi_ = nullptr;
     std::thread worker_;

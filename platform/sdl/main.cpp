@@ -114,7 +114,10 @@ int play(const gt::desktop::Options& o, const gt::desktop::Opened& opened) {
     gt::Services services;
     services.device = &device;
     services.store = &store;
-    services.log = logLine;
+    // The service glue tells of every advert and screen view: a developer's reading, not a
+    // player's, so only with --verbose. Problems of the store, the settings and the window are
+    // told all the same.
+    if (o.verbose) services.log = logLine;
     const std::filesystem::path settingsFile = gt::settingsFile();
     services.settings = gt::desktop::withOverrides(gt::loadSettings(settingsFile, logLine), o);
     // The editor's share codes go to the desktop's clipboard (the window has opened SDL's video

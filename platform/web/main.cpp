@@ -23,9 +23,7 @@
 // clang-format off
 EM_JS(void, gt_attach_page, (), { GT.attachPage(); });
 EM_JS(void, gt_view_size, (void* out), { GT.viewSize(out); });
-EM_JS(char*, gt_location, (int part), {
-    return GT.heapString(part === 0 ? location.search : location.origin);
-});
+EM_JS(char*, gt_location_search, (), { return GT.heapString(location.search); });
 EM_JS(void, gt_log, (const char* s), { console.info("Geartrain: " + UTF8ToString(s)); });
 EM_JS(double, gt_now_ms, (), { return performance.now(); });
 EM_JS(void, gt_frame_done, (double started), {
@@ -60,8 +58,8 @@ struct Page {
 
 Page* page = nullptr;
 
-std::string locationPart(int part) {
-    char* s = gt_location(part);
+std::string locationSearch() {
+    char* s = gt_location_search();
     std::string out = s ? s : "";
     std::free(s);
     return out;
@@ -191,7 +189,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* gt_state() {
 int main() {
     page = new Page;
     gt_attach_page();
-    gt::web::PageSettings s = gt::web::settingsFromQuery(locationPart(0), locationPart(1));
+    gt::web::PageSettings s = gt::web::settingsFromQuery(locationSearch());
     for (const std::string& line : s.problems) Page::logLine(line);
     gt::Services services;
     services.store = &page->store;

@@ -33,15 +33,8 @@ bool decodeQueryPart(std::string_view part, std::string& out) {
     return true;
 }
 
-PageSettings settingsFromQuery(std::string_view query, std::string_view origin) {
+PageSettings settingsFromQuery(std::string_view query) {
     PageSettings out;
-    if (!origin.empty() && origin != "null") {
-        std::string own(origin);
-        own += '/';
-        std::string why;
-        // An origin a probe cannot reach (a file:// page) keeps the game's own default.
-        applySetting(out.settings, "monitoredUrl", own, why);
-    }
     if (query.starts_with('?')) query.remove_prefix(1);
     while (!query.empty()) {
         const std::size_t amp = query.find('&');

@@ -1,7 +1,7 @@
 #pragma once
 // The page's settings come from its address: `?monitoredUrl=https%3A%2F%2Fexample.org%2F&...`
-// over the same defaults and through the same rules as the desktop's settings file. The
-// connectivity probe's default is the page's own origin, which is where a page can always ask.
+// over the same defaults and through the same rules as the desktop's settings file. As on the
+// desktop nothing is monitored unless the address names a page to probe.
 
 #include <string>
 #include <string_view>
@@ -17,10 +17,9 @@ struct PageSettings {
     std::vector<std::string> problems;  // one line for each parameter that was not taken
 };
 
-// `query` is location.search, with or without its '?'; `origin` is location.origin
-// ("http://127.0.0.1:8000"). Parameters that are no setting of the game are left alone: a
-// page's address often carries others.
-PageSettings settingsFromQuery(std::string_view query, std::string_view origin);
+// `query` is location.search, with or without its '?'. Parameters that are no setting of the
+// game are left alone: a page's address often carries others.
+PageSettings settingsFromQuery(std::string_view query);
 
 // Percent-decoding with '+' as a space, as a form's query has it; false for a '%' that is not
 // followed by two hex digits.

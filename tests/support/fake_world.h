@@ -62,6 +62,8 @@ struct FakeWorld {
             report = std::move(onStatus);
         }
         bool available() const override { return up; }
+        // The answer is the test's to send.
+        void retry() override { w.calls.emplace_back("monitor retry"); }
         void send(bool reachable) {
             up = reachable;
             report();

@@ -10,8 +10,8 @@ after(async () => env && (await env.stop()));
 
 const overlayShown = async (page) => (await probe(page, "noInternetConnection_mc")).stageX === 0;
 
-test("offline brings the connectivity overlay, online takes it away", async () => {
-  const game = await openGame(env);
+test("with an address to watch, offline brings the overlay, online takes it away", async () => {
+  const game = await openGame(env, { query: "?monitoredUrl=" + encodeURIComponent(env.url) });
   await game.page.waitForTimeout(500);
   assert.equal(await overlayShown(game.page), false);
   await game.context.setOffline(true);

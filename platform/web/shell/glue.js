@@ -151,13 +151,17 @@ GT.heapString = function (s) {
 
 // --- connectivity ----------------------------------------------------------------------------
 // -1 until the first answer, then 0 or 1. The browser's offline event is believed at once; its
-// online event only once a probe gets through.
-GT.net = { state: -1, url: "", timer: 0, busy: false };
+// online event only once a probe gets through. Only started for an address: without one the game
+// plays offline and hears none of this. `asked` counts the player's retries; `answered` is the
+// last retry a finished probe began after, so the game knows its check is over.
+GT.net = { state: -1, url: "", timer: 0, busy: false, asked: 0, answered: 0 };
 GT.netProbe = function () {
   const net = GT.net;
   if (net.busy) return;
+  const ask = net.asked;
   if (!navigator.onLine) {
     net.state = 0;
+    net.answered = ask;
     return;
   }
   net.busy = true;
@@ -176,10 +180,18 @@ GT.netProbe = function () {
   ).finally(function () {
     clearTimeout(timeout);
     net.busy = false;
+    net.answered = ask;
+    // A retry asked while this probe ran gets a probe of its own.
+    if (net.asked > ask) GT.netProbe();
   });
+};
+GT.netRetry = function () {
+  GT.net.asked += 1;
+  GT.netProbe();
 };
 GT.netStart = function (url) {
   const net = GT.net;
+  if (!url) return;
   net.url = url;
   window.addEventListener("offline", function () {
     net.state = 0;
