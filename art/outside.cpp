@@ -281,7 +281,7 @@ void drawEditorVerdict(Painter& p, const ClipView& c) {
     std::vector<std::string_view> lines;
     for (std::size_t i = 0; i < given.size(); ++i) {
         std::string_view line = given[i];
-        const bool code = i == 3;
+        const bool code = line.starts_with("Code ");
         while (i > 0 && p.textWidth(line, font(kLeast, code)) > room) {
             // At the last space that fits, or better at the last clause's end that does.
             std::size_t cut = std::string_view::npos, clause = std::string_view::npos;
