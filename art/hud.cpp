@@ -32,7 +32,8 @@ void drawPlaque(Painter& p, const ClipView& c) {
     plaqueBase(p, b);
     const std::string_view caption = c.name == "level_txt" ? "LEVEL" : "MOVES LEFT";
     const double cx = b.left + b.width / 2;
-    const double capSize = fittedSize(p, caption, b.height * 0.17, b.width - 30, true);
+    // Capitals of 8 CSS pixels on a phone 390 wide; smaller is a squint at arm's length.
+    const double capSize = fittedSize(p, caption, b.height * 0.22, b.width - 24, true);
     p.fillText(caption, cx, b.top + b.height * 0.3, font(capSize, true), TextAlign::Centre, kBrass);
     const double size = fittedSize(p, c.text, b.height * 0.4, b.width - 30, true);
     label(p, c.text, cx, b.top + b.height * 0.64, size, kCream);

@@ -55,7 +55,8 @@ int numberOf(std::string_view s) {
 // A leaf of a wall calendar: its month on a red band, the day large below, two rings on top.
 void calendarLeaf(Painter& p, double cx, double cy, double w, std::string_view day,
                   std::string_view month) {
-    const double h = w * 1.05, x = cx - w / 2, y = cy - h / 2, band = h * 0.3;
+    // The band is deep enough for the month's capitals to read on a phone.
+    const double h = w * 1.05, x = cx - w / 2, y = cy - h / 2, band = h * 0.4;
     softShadow(p, x + 2, y + 4, w - 2, h, 8, 4, 0.35);
     p.newPath();
     roundedRectPath(p, x, y, w, h, 8);
@@ -80,7 +81,9 @@ void calendarLeaf(Painter& p, double cx, double cy, double w, std::string_view d
     std::transform(upper.begin(), upper.end(), upper.begin(), [](char ch) {
         return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 32) : ch;
     });
-    p.fillText(upper, cx, y + band * 0.58, font(band * 0.55, true), TextAlign::Centre, kCream);
+    p.fillText(upper, cx, y + band * 0.55,
+               font(fittedSize(p, upper, band * 0.7, w - 8, true), true), TextAlign::Centre,
+               kCream);
     const double size = fittedSize(p, day, (h - band) * 0.62, w - 10, true);
     p.fillText(day, cx, y + band + (h - band) * 0.5, font(size, true), TextAlign::Centre, kInk);
 }
@@ -209,7 +212,8 @@ void drawEditorOutput(Painter& p) {
     const double k = editor::kSlotScale;
     p.save();
     p.scale(k, k);
-    drawOutputMachine(p);
+    // Its word as large on the stage as the board's own, though the slot is drawn smaller.
+    drawOutputMachine(p, kOutWordSize / k);
     p.translate(geometry::kOutputX - geometry::cellX(3), geometry::kOutputY - geometry::cellY(3));
     drawGearShadow(p, kSmall);
     drawGear(p, kGreenFinish);
@@ -227,7 +231,7 @@ void drawEditorDrive(Painter& p, int frame) {
     drawArrows(p, frame);
     p.restore();
     // It is the switch: it says what a tap on it does.
-    label(p, "tap to reverse", 0, editor::kSlot / 2 + 14, 17, kCream.withAlpha(0.8), false);
+    label(p, "tap to reverse", 0, editor::kSlot / 2 + 15, 20, kCream.withAlpha(0.85), false);
 }
 
 void drawEditorTray(Painter& p, const ClipView& c) {
@@ -239,7 +243,7 @@ void drawEditorTray(Painter& p, const ClipView& c) {
     lookTile(p, look, editor::kTrayScale);
     p.restore();
     const std::string_view name = trayLabel(look);
-    label(p, name, 0, w / 2 + 2, 15, kBrassLight, true);
+    label(p, name, 0, w / 2 + 3, 18, kBrassLight, true);
     // How many more the game has: a badge on the corner, as the hints have.
     const double r = 17, bx = w / 2 - 8, by = -w / 2 + 8;
     discShadow(p, bx + 1, by + 3, r, 3, 0.5);
@@ -270,8 +274,32 @@ void drawEditorVerdict(Painter& p, const ClipView& c) {
     roundedRectPath(p, b.left, b.top, b.width, b.height, 20);
     p.fill(Paint::linear(0, b.top, 0, b.bottom(), {{0, kPanel}, {1, kPanelShade}}));
     p.stroke(kPanelEdge, 4);
-    const std::vector<std::string_view> lines = linesOf(c.text);
+    const std::vector<std::string_view> given = linesOf(c.text);
     const double x = b.left + 22, room = b.width - 44;
+    // A line too long for the box at a size a phone can read goes on in a second row.
+    constexpr double kLeast = 20;
+    std::vector<std::string_view> lines;
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        std::string_view line = given[i];
+        const bool code = line.starts_with("Code ");
+        while (i > 0 && p.textWidth(line, font(kLeast, code)) > room) {
+            // At the last space that fits, or better at the last clause's end that does.
+            std::size_t cut = std::string_view::npos, clause = std::string_view::npos;
+            for (std::size_t at = line.find(' '); at != std::string_view::npos;
+                 at = line.find(' ', at + 1)) {
+                if (p.textWidth(line.substr(0, at), font(kLeast, code)) > room) break;
+                cut = at;
+                if (at > 0 && (line[at - 1] == ';' || line[at - 1] == ',')) clause = at;
+            }
+            if (clause != std::string_view::npos) cut = clause;
+            if (cut == std::string_view::npos || cut == 0) break;
+            lines.push_back(line.substr(0, cut));
+            line.remove_prefix(cut + 1);
+        }
+        lines.push_back(line);
+    }
+    // Four rows below the first fit the box only a little closer together.
+    const double rowStep = lines.size() > 4 ? 27 : 32;
     // What the solver says stands out: green for a level, the heart's red for anything else.
     const bool level = c.frame == 2;
     double y = b.top + 36;
@@ -283,12 +311,12 @@ void drawEditorVerdict(Painter& p, const ClipView& c) {
             p.fill(level ? kGreenDark : kHeartDark);
             label(p, line, x + 32, y, fittedSize(p, line, 30, room - 32, true),
                   level ? kGreenDark : kHeartDark, true, TextAlign::Left);
-            y += 40;
+            y += rowStep + 8;
         } else {
-            const bool code = i == 3;
+            const bool code = line.starts_with("Code ");
             label(p, line, x, y, fittedSize(p, line, code ? 24 : 21, room, code),
                   code ? kInk : kInkSoft, code, TextAlign::Left);
-            y += 32;
+            y += rowStep;
         }
     }
 }
@@ -330,7 +358,7 @@ void drawEditorEntry(Painter& p, const ClipView& c) {
     circlePath(p, L / 2 + 1, 0, 2.5);
     p.fill(kInk);
     p.restore();
-    label(p, "Editor", 0, r + 15, 17, kInkSoft, true);
+    label(p, "Editor", 0, r + 16, 20, kInkSoft, true);
 }
 
 }  // namespace gt::art::detail

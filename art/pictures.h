@@ -87,7 +87,9 @@ void drawEditorButton(Painter& p, const ClipView& clip);
 void drawEditorEntry(Painter& p, const ClipView& clip);
 
 // scene.cpp: the output machinery and the character.
-void drawOutputMachine(Painter& p);
+// The word under the output machine, in the units it is drawn in.
+inline constexpr double kOutWordSize = 18;
+void drawOutputMachine(Painter& p, double wordSize = kOutWordSize);
 void drawRope(Painter& p, const ClipView& clip);
 // On solid ground in the story she cheers; on her rope she hangs.
 void drawCharacter(Painter& p, const ClipView& clip, bool onGround);

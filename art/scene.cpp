@@ -251,7 +251,7 @@ void frightLines(Painter& p, double t) {
 
 }  // namespace
 
-void drawOutputMachine(Painter& p) {
+void drawOutputMachine(Painter& p, double wordSize) {
     const double h = geometry::kTile / 2 - 6;
     softShadow(p, -h + 3, -h + 6, 2 * h - 6, 2 * h - 4, 20, 7, 0.5);
     bevelPlate(p, -h, -h, 2 * h, 2 * h, 20, kIron, kIronLight, kIronDark);
@@ -278,7 +278,7 @@ void drawOutputMachine(Painter& p) {
         p.stroke(kRopeDark, 7);
         p.stroke(rgb(0xC7A06A), 4);
     }
-    label(p, "OUT", dx, dy + r + 22, 18, kCream);
+    label(p, "OUT", dx, dy + r + 4 + wordSize, wordSize, kCream);
 }
 
 void drawRope(Painter& p, const ClipView& c) {

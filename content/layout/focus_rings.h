@@ -44,7 +44,7 @@ inline constexpr std::array<Ring, 25> kRings{{
     {Outline::Plate, 150, 150},     // a level button
     {Outline::Slot, 180, 180},      // the board's cursor
     {Outline::Carrying, 180, 180},  // and a piece carried over the board
-    {Outline::Pill, 300, 96},       // the day's puzzle
+    {Outline::Pill, 360, 106},      // the day's puzzle
     {Outline::Badge, 70, 98},       // the way into the editor
     {Outline::Badge, 146, 167},     // the editor's drive gear, its teeth and its words
     {Outline::Tile, 116, 116},      // the editor's tray

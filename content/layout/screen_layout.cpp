@@ -89,7 +89,7 @@ void addScreens(LayoutBuilder& b) {
     b.add("twitter_btn", "mainMenu_mc", TwitterButton, 450, 830, button(120, 120));
     b.add("facebook_btn", "mainMenu_mc", FacebookButton, 560, 930, button(100, 100));
     // Below the four spinning buttons, clear of them: the day's puzzle, its date and streak.
-    b.add("daily_btn", "mainMenu_mc", DailyButton, 290, 990, button(300, 96));
+    b.add("daily_btn", "mainMenu_mc", DailyButton, 290, 990, button(360, 106));
 
     b.add("options_mc", "", Screen, timeline::kParkedX, timeline::kAlignY, kScreenBox);
     b.add("music_mc", "options_mc", Toggle, 320, 330, button(320, 110), 2);

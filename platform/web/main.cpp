@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/adverts/house_ads.h"
+#include "platform/common/legible.h"
 #include "platform/common/session.h"
 #include "platform/web/canvas_painter.h"
 #include "platform/web/console_analytics.h"
@@ -24,6 +25,8 @@
 EM_JS(void, gt_attach_page, (), { GT.attachPage(); });
 EM_JS(void, gt_view_size, (void* out), { GT.viewSize(out); });
 EM_JS(char*, gt_location_search, (), { return GT.heapString(location.search); });
+EM_JS(int, gt_touch_screen, (), { return matchMedia("(pointer: coarse)").matches ? 1 : 0; });
+EM_JS(void, gt_turn_card, (int shown), { GT.turnCard(shown !== 0); });
 EM_JS(void, gt_log, (const char* s), { console.info("Geartrain: " + UTF8ToString(s)); });
 EM_JS(double, gt_now_ms, (), { return performance.now(); });
 EM_JS(void, gt_frame_done, (double started), {
@@ -134,6 +137,9 @@ EM_BOOL onFrame(double now, void*) {
     if (resized) {
         page->pixels = {view.width, view.height};
         page->ratio = view.ratio > 0 ? view.ratio : 1;
+        // Sideways, a phone shows the portrait stage too small to read or press: the page asks
+        // for it upright instead, and the card takes the touches meanwhile.
+        gt_turn_card(gt::legible::asksToTurn(page->pixels, page->ratio, gt_touch_screen() != 0));
     }
     page->monitor.pump();
     page->sound.pump();

@@ -125,6 +125,12 @@ GT.viewSize = function (out) {
   HEAPF64[(out + 8) >> 3] = ratio;
 };
 
+// The card over the stage that asks a phone held sideways to turn upright.
+GT.turnCard = function (shown) {
+  const card = document.getElementById("turn");
+  if (card) card.hidden = !shown;
+};
+
 // --- storage ---------------------------------------------------------------------------------
 // Each call answers [ok, text]: a blocked storage (private mode, a page on file://) throws on
 // any use, a full one on setItem.
