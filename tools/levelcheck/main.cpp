@@ -19,6 +19,9 @@ constexpr const char* kUsage =
     "       levelcheck uncode CODE     the level line of a share code, with its proven par,\n"
     "                                  or why the game refuses the code\n"
     "       levelcheck daily YYYY-MM-DD  the day's daily puzzle as a level line\n"
+    "       levelcheck daily-year YYYY  every day of a year against the week's pars, with\n"
+    "                                  the boards' features by weekday; fails on a miss\n"
+    "       levelcheck daily-boards    the daily puzzle's tables, for content/daily_boards.cpp\n"
     "       levelcheck eval [--orient=true|false]\n"
     "  eval reads boards from standard input, one per line: eight kind labels for cells\n"
     "  1 2 4 5 6 7 8 9 (DL DR UL UR UD RL BIG, or . for empty); '#' starts a comment line.\n"
@@ -53,6 +56,8 @@ int main(int argc, char** argv) {
     if (command == "code") return gt::levelcheck::runCode(args);
     if (command == "uncode") return gt::levelcheck::runUncode(args);
     if (command == "daily") return gt::levelcheck::runDaily(args);
+    if (command == "daily-boards" && args.empty()) return gt::levelcheck::runDailyBoards();
+    if (command == "daily-year") return gt::levelcheck::runDailyYear(args);
     if (command == "--help" || command == "-h") {
         std::fputs(kUsage, stdout);
         return 0;
