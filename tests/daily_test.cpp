@@ -12,8 +12,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/board/gear_board.h"
+#include "core/board/walk.h"
+#include "core/levels/board_features.h"
 #include "core/levels/level_proof.h"
 #include "core/levels/share_code.h"
+#include "core/rules/daily_share.h"
 
 namespace gt {
 namespace {
@@ -235,6 +239,84 @@ TEST(DailyPuzzle, ABoardThatFailsItsProofGivesWayToABuiltInLevel) {
         levels.insert(daily.builtInLevel);
     }
     EXPECT_EQ(levels.size(), 5u);
+}
+
+// The features the tables are ranked by, against a plain walk through every line of play of
+// the shortest length: each line's first drop, whether a tile is picked up from a cell a drop
+// of that line filled, and the first drops that lose or jam.
+struct Walked {
+    std::uint64_t lines = 0;
+    std::set<std::pair<int, int>> goodFirst;
+    bool someLineMovesEachTileOnce = false;
+    int traps = 0;
+};
+
+void walkLines(const Cells& cells, bool orient, int left, std::vector<Drop>& line, Walked& w) {
+    for (const Drop& d : legalDrops(cells)) {
+        const Cells next = afterDrop(cells, d);
+        const Verdict v = judge(next, orient);
+        line.push_back(d);
+        if (left == 1 && v == Verdict::Win) {
+            ++w.lines;
+            w.goodFirst.insert({line[0].from, line[0].to});
+            unsigned landed = 0;
+            bool once = true;
+            for (const Drop& step : line) {
+                once = once && !(landed & (1u << step.from));
+                landed |= 1u << step.to;
+            }
+            w.someLineMovesEachTileOnce = w.someLineMovesEachTileOnce || once;
+        } else if (left > 1 && v == Verdict::Open) {
+            walkLines(next, orient, left - 1, line, w);
+        }
+        line.pop_back();
+    }
+}
+
+TEST(BoardFeatures, AgreeWithAWalkThroughEveryShortestLine) {
+    int measured = 0;
+    for (int level = 1; level <= kLevelCount; ++level) {
+        const LevelLayout& l = levelLayout(level);
+        const Cells start = canonicalCells(l.cell);
+        const Solution s = solve(start, l.orient);
+        // Up to four drops: levels 17 and 24 among them must move a tile twice.
+        if (s.shortest < 1 || s.shortest > 4) continue;
+        SCOPED_TRACE("level " + std::to_string(level));
+        Walked w;
+        std::vector<Drop> line;
+        walkLines(start, l.orient, s.shortest, line, w);
+        for (const Drop& d : legalDrops(start)) {
+            GearBoard board;
+            const Cells after = afterDrop(start, d);
+            for (int c : kPlayableCells) board.contentCell[c] = after[c];
+            evaluateBoard(board);
+            w.traps += board.jammed || judge(after, l.orient) == Verdict::Loss;
+        }
+        const BoardFeatures f = measureBoard(l.cell, l.orient);
+        EXPECT_EQ(f.shortest, s.shortest);
+        EXPECT_EQ(f.lines, w.lines);
+        EXPECT_EQ(f.firstDrops, static_cast<int>(legalDrops(start).size()));
+        EXPECT_EQ(f.goodFirstDrops, static_cast<int>(w.goodFirst.size()));
+        EXPECT_EQ(f.trapDrops, w.traps);
+        EXPECT_EQ(f.mustMoveTwice, !w.someLineMovesEachTileOnce);
+        ++measured;
+    }
+    EXPECT_GE(measured, 20);
+}
+
+TEST(DailyShare, TheTextCountsInWordsThatFitTheNumbers) {
+    const struct {
+        DailyResult result;
+        std::string text;
+    } cases[] = {
+        {{{2024, 2, 29}, 1, 9, 5, "V50MRFY", 1},
+         "Geartrain daily, Thu 29 Feb 2024\n\u2665\u2661\u2661 9 moves, par 5\nCode V50MRFY\n"
+         "Streak: 1 day\n"},
+        {{{2027, 1, 3}, 3, 6, 7, "B97R4CG", 12},
+         "Geartrain daily, Sun 3 Jan 2027\n\u2665\u2665\u2665 6 moves, par 7\nCode B97R4CG\n"
+         "Streak: 12 days\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dailyShareText(c.result), c.text);
 }
 
 }  // namespace
