@@ -45,6 +45,7 @@ std::string_view buttonLabel(const ClipView& c) {
     if (n == "mainMenu_btn") return "Main menu";
     if (n == "menu_btn") return c.frame == 2 ? "Editor" : "Levels";
     if (n == "back_btn") return "Back";
+    if (n == "share_btn") return c.frame == 2 ? "Copied" : "Share";
     if (n == "resetGame_btn") return "Reset progress";
     if (n == "yes_btn") return "Yes";
     if (n == "no_btn") return "No";

@@ -1,13 +1,16 @@
 #pragma once
-// The daily puzzle of this game: made from the date, falling back on its built-in levels.
+// The daily puzzle of this game: drawn from its own tables of boards (daily_boards.cpp),
+// falling back on its built-in levels.
 
 #include "content/level_tables.h"
 #include "core/levels/daily.h"
 
 namespace gt {
 
-inline DailyPuzzle dailyPuzzle(const CalendarDate& date, int starts = kDailyStarts) {
-    return dailyPuzzle(date, builtInLevelTables(), starts);
+const DailyBoards& builtInDailyBoards();
+
+inline DailyPuzzle dailyPuzzle(const CalendarDate& date) {
+    return dailyPuzzle(date, builtInDailyBoards(), builtInLevelTables());
 }
 
 }  // namespace gt

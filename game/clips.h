@@ -54,6 +54,7 @@ struct Clips {
         ClipId clip = kNoClip, level_txt = kNoClip, moves_txt = kNoClip, thermo_mc = kNoClip;
         ClipId rate_mc = kNoClip, congrats_mc = kNoClip, nextLevel_btn = kNoClip;
         ClipId restartLevel_btn = kNoClip, menu_btn = kNoClip;
+        ClipId share_btn = kNoClip;  // a daily puzzle's only
     } score;
     struct {
         ClipId clip = kNoClip, levels_mc = kNoClip, levelPage_mc = kNoClip, hearts_txt = kNoClip;

@@ -4,6 +4,9 @@
 #include <ctime>
 #include <string>
 
+#include "core/levels/share_code.h"
+#include "core/rules/budget.h"
+#include "core/rules/daily_share.h"
 #include "core/rules/daily_streak.h"
 #include "game/game_root.h"
 
@@ -29,10 +32,9 @@ void GameRoot::showDaily() {
         dailyWork_.post([day] { return dailyPuzzle(day); });
     }
     static constexpr const char* kWeekdays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-    const auto weekday = static_cast<std::size_t>(((dayNumber(day) + 5) % 7 + 7) % 7);
     const auto won = savegame.daily.find(isoDate(day));
     stage.setText(clips.mainMenu.daily_btn,
-                  std::string(kWeekdays[weekday]) + " " + shortDate(day) + "\n" +
+                  std::string(kWeekdays[weekday(day)]) + " " + shortDate(day) + "\n" +
                       std::to_string(dailyStreak(savegame.daily, day)) + "\n" +
                       std::to_string(won == savegame.daily.end() ? 0 : won->second));
 }
@@ -51,6 +53,23 @@ void GameRoot::dailyClicked() {
     // The day may have turned since the menu came up.
     showDaily();
     playOutside(dailyLevel(puzzleOfTheDay()));
+}
+
+// The day is the puzzle's, not today's: a daily finished just after midnight still tells of the
+// day it was made for, and its streak up to that day.
+void GameRoot::dailyShareClicked() {
+    const std::optional<CalendarDate> date = parseIsoDate(outside.key);
+    if (!date || !services_.copyText) return;
+    DailyResult result;
+    result.date = *date;
+    result.hearts = rating(level.moves, *level.two, level.one);
+    result.moves = level.moves;
+    result.par = *level.two;
+    result.code = encodeShareCode({outside.layout.cell, outside.layout.orient});
+    result.streak = dailyStreak(savegame.daily, *date);
+    services_.copyText(dailyShareText(result));
+    stage.gotoAndStop(clips.score.share_btn, 2);
+    clickSound();
 }
 
 }  // namespace gt

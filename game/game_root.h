@@ -32,6 +32,7 @@ inline constexpr std::string_view hintsClicked = "hintsClicked";
 inline constexpr std::string_view restartClicked = "restartClicked";
 inline constexpr std::string_view levelSelectClicked = "levelSelectClicked";
 inline constexpr std::string_view nextLevelClicked = "nextLevelClicked";
+inline constexpr std::string_view dailyShareClicked = "dailyShareClicked";
 inline constexpr std::string_view restartLevelClicked = "restartLevelClicked";
 inline constexpr std::string_view playClicked = "playClicked";
 inline constexpr std::string_view onSwipe = "onSwipe";
@@ -160,6 +161,8 @@ class GameRoot {
     CalendarDate today() const;
     void showDaily();  // the main menu's button: the date, the streak, today's hearts
     void dailyClicked();
+    // The score screen's Share: the day's result as a few lines of text, copied.
+    void dailyShareClicked();
     // The day's puzzle, made on a worker once the main menu first shows the day.
     const DailyPuzzle& puzzleOfTheDay();
 
@@ -197,6 +200,7 @@ class GameRoot {
     void onSwipe(int offsetX);
     void levelSelectClicked();
     void jumpToLevels();
+    void showDailyShare(bool shown);  // the score screen's Share, for a daily puzzle only
     void nextLevelClicked();
     void restartClicked();
     void restartGame();

@@ -8,8 +8,20 @@ namespace gt {
 namespace {
 
 constexpr double kNextLevelX = 412, kRestartX = 228, kLastRestartX = 320;
+constexpr double kShareX = 420;  // clear of the restart button beside it
 
 }  // namespace
+
+void GameRoot::showDailyShare(bool shown) {
+    stage.gotoAndStop(clips.score.share_btn, 1);
+    if (shown) {
+        stage.setX(clips.score.share_btn, kShareX);
+        onClick(clips.score.share_btn, handlers::dailyShareClicked, &GameRoot::dailyShareClicked);
+    } else {
+        stage.setX(clips.score.share_btn, timeline::kParkedX);
+        stage.unlisten(Event::Click, clips.score.share_btn, handlers::dailyShareClicked);
+    }
+}
 
 void GameRoot::levelSelectClicked() {
     stage.setX(clips.minHearts.clip, timeline::kPanelParkedX);
@@ -61,6 +73,7 @@ void GameRoot::jumpToLevels() {
             &GameRoot::restartLevelClicked);
     unregisterUpdate();
     level.restart = false;
+    showDailyShare(playingOutside() && outside.origin == OutsideLevel::Origin::Daily);
     if (level.levelNumber == kFinaleLevel) {
         stage.gotoAndPlay(clips.story_mc, timeline::kStoryEnding);
         stage.bringToFront(clips.story_mc);
@@ -68,9 +81,10 @@ void GameRoot::jumpToLevels() {
         stage.setX(clips.score.restartLevel_btn, kLastRestartX);
         stage.gotoAndStop(clips.score.congrats_mc, 2);
     } else if (playingOutside()) {
-        // No next level: it can only be played again.
+        // No next level: it can only be played again, and a daily's result passed on.
+        const bool daily = outside.origin == OutsideLevel::Origin::Daily;
         stage.setX(clips.score.nextLevel_btn, timeline::kParkedX);
-        stage.setX(clips.score.restartLevel_btn, kLastRestartX);
+        stage.setX(clips.score.restartLevel_btn, daily ? kRestartX : kLastRestartX);
         stage.gotoAndStop(clips.score.congrats_mc, 1);
     } else {
         // Every other level shows the normal layout, even after the finale's score screen was

@@ -47,7 +47,7 @@ refused "unknown piece" "levelcheck code: unknown piece 'XX01_mc'" \
 
 # The daily puzzle of a date, the same as the tests pin.
 check "daily" \
-      "55 YL01_mc RL01_mc UR01_mc DR01_mc . YL02_mc UD01_mc . 5 true  # 2024-02-29, par 5, code QWMGSNC" \
+      "55 UD01_mc . . UD02_mc . . YL01_mc YL02_mc 5 false  # 2024-02-29, par 5 (the weekday's 5), code V50MRFY" \
       "$("$levelcheck" daily 2024-02-29)"
 "$levelcheck" daily 2023-02-29 >/dev/null 2>&1
 check "daily of no day" "2" "$?"

@@ -64,6 +64,9 @@ void addScreens(LayoutBuilder& b) {
     b.add("restartLevel_btn", "score_mc", RestartButton, 228, 870, button(150, 150));
     b.add("nextLevel_btn", "score_mc", NextLevelButton, 412, 870, button(150, 150));
     b.add("menu_btn", "score_mc", LabelButton, 320, 1010, button(220, 90), 2);
+    // A daily puzzle's result to pass on, where the next level's button stands for the 54;
+    // parked for every other level. Frame 2 once the text is copied.
+    b.add("share_btn", "score_mc", LabelButton, timeline::kParkedX, 870, button(220, 90), 2);
 
     b.add("go_mc", "", Screen, timeline::kParkedX, timeline::kAlignY, kScreenBox);
     b.add("levels_mc", "go_mc", Nothing, 0, 0, Rect{});

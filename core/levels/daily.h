@@ -1,11 +1,14 @@
 #pragma once
 // The daily puzzle: one level for each calendar day, the same on every machine for that date,
-// made from the date alone and proven like every other level (daily.cpp tells how).
+// drawn from the date alone out of tables of boards chosen ahead of time, and proven like
+// every other level (daily.cpp tells how).
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/levels/level_table.h"
 #include "core/levels/shared_level.h"
@@ -25,29 +28,50 @@ bool isCalendarDate(const CalendarDate& date);
 // Days since 2000-01-01, which is day 0; days before it are negative.
 std::int64_t dayNumber(const CalendarDate& date);
 
+// 0 for Monday ... 6 for Sunday.
+int weekday(const CalendarDate& date);
+
 // "2024-02-29"; nullopt for any other shape or a day the calendar does not have.
 std::optional<CalendarDate> parseIsoDate(std::string_view text);
 // The date as parseIsoDate reads it: "2024-02-29".
 std::string isoDate(const CalendarDate& date);
 
-// The fewest drops that win a daily puzzle: par 4 to 7.
-inline constexpr int kDailyFewestDrops = 3, kDailyMostDrops = 6;
+// The week climbs: par 4 on Monday and Tuesday, 5 midweek, 6 on Friday and Saturday, 7 on
+// Sunday. The par is always the proven shortest win plus one.
+inline constexpr std::array<int, 7> kDailyPar = {4, 4, 5, 5, 6, 6, 7};
+inline constexpr int kDailyLowestPar = 4, kDailyHighestPar = 7;
+inline constexpr int kDailyFewestDrops = kDailyLowestPar - 1,
+                     kDailyMostDrops = kDailyHighestPar - 1;
+
+// Share codes of the boards for each par, lowest par first. A par that two weekdays share
+// needs kDailySharedBoards boards at least, Sunday's kDailySundayBoards, all different, for no
+// board to come back within a year (daily.cpp shows why).
+inline constexpr std::size_t kDailySharedBoards = 106, kDailySundayBoards = 53;
+struct DailyBoards {
+    std::array<std::vector<std::string_view>, kDailyHighestPar - kDailyLowestPar + 1> byPar;
+};
+
+// Where a date draws its board: the weekday's par and the slot (steps 1 to 3 of daily.cpp);
+// the board is the slot's remainder by the size of that par's table.
+struct DailySlot {
+    int par = 0;
+    std::int64_t slot = 0;
+};
+DailySlot dailySlot(const CalendarDate& date);
 
 struct DailyPuzzle {
     CalendarDate date;
-    ProvenLevel proof;        // always proven, with its shortest win in the daily range
-    int boardsTried = 0;      // boards the search solved on the way, the last one included
-    long boardsSearched = 0;  // boards those searches reached, all told: what the day cost
-    int builtInLevel = 0;     // the built-in level given when no start climbed into range, else 0
+    int targetPar = 0;      // the weekday's
+    std::size_t board = 0;  // which of the target's boards the date drew
+    std::string code;       // that board's share code
+    ProvenLevel proof;      // always proven
+    int builtInLevel = 0;   // the built-in level given when the board drawn fails its proof
 };
 
-// Fresh starts the search makes before it falls back on a built-in level.
-inline constexpr int kDailyStarts = 64;
-
-// The day's puzzle, made in at most `starts` fresh starts; should all of them fail, a level of
-// `levels` with its par in range that the date picks. std::invalid_argument for a date that
-// isCalendarDate refuses.
-DailyPuzzle dailyPuzzle(const CalendarDate& date, const LevelTables& levels,
-                        int starts = kDailyStarts);
+// The day's puzzle. Should the drawn board fail its proof (the tables and the rules no longer
+// agree: a test keeps that from shipping), a level of `levels` with its par in range that the
+// date picks. std::invalid_argument for a date that isCalendarDate refuses, or no boards.
+DailyPuzzle dailyPuzzle(const CalendarDate& date, const DailyBoards& boards,
+                        const LevelTables& levels);
 
 }  // namespace gt

@@ -71,6 +71,7 @@ Keyboard::Keyboard(GameRoot& game) : g_(game), hand_(game) {
     addStop(c.score.restartLevel_btn, Outline::Disc);
     addStop(c.score.nextLevel_btn, Outline::Disc, true);
     addStop(c.score.menu_btn, Outline::Pill);
+    addStop(c.score.share_btn, Outline::Pill);
 
     addStop(c.movesOut.restartLevel_btn, Outline::Pill);
     addStop(c.minHearts.levelSelect_btn, Outline::Pill);

@@ -23,10 +23,11 @@
 namespace gt {
 namespace {
 
-constexpr std::array<std::string_view, 24> kNames = {
-    "main",     "levels",    "level:N", "drag",    "menu",   "win",     "loss",    "score",
-    "movesout", "minhearts", "nohints", "options", "reset",  "story:F", "offline", "checking",
-    "focus",    "carry",     "nosave",  "daily",   "streak", "shared",  "editor",  "editorlevel"};
+constexpr std::array<std::string_view, 25> kNames = {
+    "main",       "levels",   "level:N",   "drag",       "menu",    "win",   "loss",
+    "score",      "movesout", "minhearts", "nohints",    "options", "reset", "story:F",
+    "offline",    "checking", "focus",     "carry",      "nosave",  "daily", "streak",
+    "dailyscore", "shared",   "editor",    "editorlevel"};
 
 // The day every picture is taken on, so that the daily puzzle's pictures stay the same.
 constexpr CalendarDate kSceneDay{2025, 3, 14};
@@ -411,6 +412,20 @@ bool Scene::choose(std::string_view name, std::string& error) {
                     d.start();
                     if (!daily) return;
                     d.click(d.g.clips.mainMenu.daily_btn, "the daily button");
+                    d.settle();
+                }};
+    } else if (name == "dailyscore") {
+        // The day's puzzle won in its shortest line, the third day in a row: the score screen
+        // with its Share.
+        Progress p = wonBefore(8);
+        p.daily = {{"2025-03-12", 3}, {"2025-03-13", 2}};
+        plan = {p, [](Driver& d) {
+                    d.start();
+                    d.click(d.g.clips.mainMenu.daily_btn, "the daily button");
+                    d.settle();
+                    const LevelLayout& l = d.g.outside.layout;
+                    d.play(solve(l.cell, l.orient).drops);
+                    d.waitForScore();
                     d.settle();
                 }};
     } else if (name == "shared") {

@@ -30,4 +30,10 @@ int runCode(const std::vector<std::string_view>& args);
 int runUncode(const std::vector<std::string_view>& args);
 int runDaily(const std::vector<std::string_view>& args);
 
+// levelcheck daily-boards: the daily puzzle's tables, as content/daily_boards.cpp; levelcheck
+// daily-year YYYY: that year's days against the week's targets, failing when one is missed
+// (daily.cpp).
+int runDailyBoards();
+int runDailyYear(const std::vector<std::string_view>& args);
+
 }  // namespace gt::levelcheck

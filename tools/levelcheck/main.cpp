@@ -19,6 +19,9 @@ constexpr const char* kUsage =
     "       levelcheck uncode CODE     the level line of a share code, with its proven par,\n"
     "                                  or why the game refuses the code\n"
     "       levelcheck daily YYYY-MM-DD  the day's daily puzzle as a level line\n"
+    "       levelcheck daily-year YYYY  every day of a year against the week's pars, with\n"
+    "                                  the boards' features by weekday; fails on a miss\n"
+    "       levelcheck daily-boards    the daily puzzle's tables, for content/daily_boards.cpp\n"
     "       levelcheck eval [--orient=true|false]\n"
     "       levelcheck --version       the version of the game it belongs to\n"
     "  eval reads boards from standard input, one per line: eight kind labels for cells\n"
@@ -58,6 +61,8 @@ int main(int argc, char** argv) {
         std::fputs("levelcheck " GEARTRAIN_VERSION "\n", stdout);
         return 0;
     }
+    if (command == "daily-boards" && args.empty()) return gt::levelcheck::runDailyBoards();
+    if (command == "daily-year") return gt::levelcheck::runDailyYear(args);
     if (command == "--help" || command == "-h") {
         std::fputs(kUsage, stdout);
         return 0;

@@ -82,8 +82,9 @@ int runDaily(const std::vector<std::string_view>& args) {
     }
     const DailyPuzzle daily = dailyPuzzle(*date);
     const LevelLayout& layout = daily.proof.layout;
-    printLevel(layout, std::string(args[0]) + ", par " + std::to_string(layout.two) + ", code " +
-                           encodeShareCode({layout.cell, layout.orient}));
+    printLevel(layout, std::string(args[0]) + ", par " + std::to_string(layout.two) + " (the " +
+                           "weekday's " + std::to_string(daily.targetPar) + "), code " +
+                           daily.code);
     return 0;
 }
 
