@@ -307,6 +307,11 @@ TEST_F(Lessons, TheFirstJamSaysWhyUntilTheLevelStartsAgain) {
     ASSERT_TRUE(game.g.board.jammed);
     EXPECT_TRUE(lessonShown(game.g));
     EXPECT_TRUE(game.g.stage.shown(game.g.clips.jam_mc)) << "with the mark where the loop closes";
+    for (int f = 0; f < 60; ++f) {
+        game.player.frames(1);
+        ASSERT_GE(game.g.stage.currentFrame(game.g.clips.jam_mc), timeline::kJamAppears + 8)
+            << "the mark, once up, stays up";
+    }
     EXPECT_NE(game.g.stage.text(game.g.clips.lesson_txt).find("loop"), std::string::npos);
     game.play({{jam.drop.piece, jam.drop.to, jam.drop.from}});  // undone: the line stays
     EXPECT_TRUE(lessonShown(game.g));
