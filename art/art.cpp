@@ -200,6 +200,11 @@ Look lookOf(const LookRule& r, const ClipView& c) {
                          around(kTile / 2 + 22, kTile / 2 + 22)),
                    l;
         case Tile:
+            // Lifted, its shadow falls further and wider; marked, a glow rings it.
+            if (c.frame == 2)
+                return l.add(Picture::Tile, r.a + kTileLift, {-104, -104, 222, 230}), l;
+            if (c.frame == 3)
+                return l.add(Picture::Tile, r.a + kTileGlow, {-106, -106, 212, 214}), l;
             return l.add(Picture::Tile, r.a, {-96, -96, 200, 204}), l;
         case BrassGear:
             return gearLook(kBig, kBrassFinish, Picture::GearLight);
@@ -313,6 +318,14 @@ Look lookOf(const LookRule& r, const ClipView& c) {
             if (c.text.empty()) return l;
             l.key = textKey(r.key, c.text);
             return l.add(Picture::Notice, 0, grown(c.box, 8)), l;
+        case Lesson:
+            if (c.text.empty()) return l;
+            l.key = textKey(r.key, c.text);
+            return l.add(Picture::Lesson, 0, grown(c.box, 16)), l;
+        case ScoreNote:
+            if (c.text.empty()) return l;
+            l.key = textKey(r.key, c.text);
+            return l.add(Picture::ScoreNote, 0, grown(c.box, 8)), l;
         case Text:
             if (c.text.empty()) return l;
             l.key = textKey(r.key, c.text);
@@ -450,6 +463,10 @@ void drawLayer(Painter& p, const Layer& layer, const ClipView& c) {
             return drawText(p, c);
         case Picture::Notice:
             return drawNotice(p, c);
+        case Picture::Lesson:
+            return drawLesson(p, c);
+        case Picture::ScoreNote:
+            return drawScoreNote(p, c);
         case Picture::JamMark:
             return drawJamMark(p, v);
         case Picture::FocusRing:

@@ -74,6 +74,8 @@ enum class Picture : std::uint8_t {
     Text,
     FocusRing,
     Notice,
+    Lesson,
+    ScoreNote,
     JamMark,
     DailyButton,
     EditorScreen,

@@ -352,10 +352,26 @@ void drawCell(Painter& p, int frame) {
     }
 }
 
-void drawTile(Painter& p, int style) {
+void drawTile(Painter& p, int variant) {
+    const bool lifted = variant >= kTileLift && variant < kTileGlow;
+    const bool glowing = variant >= kTileGlow;
+    const int style = variant % kTileLift;
     // Inset so that a neighbour's teeth, which reach 7 past the tile's edge, stay clear of it.
     const double h = kTile / 2 - 6, w = 2 * h, r = 18;
-    softShadow(p, -h + 3, -h + 6, w - 6, w - 4, r, 7, 0.5);
+    if (lifted) {
+        // Held up off the board: the shadow falls further below and spreads.
+        softShadow(p, -h + 6, -h + 16, w - 4, w - 2, r, 14, 0.55);
+    } else {
+        softShadow(p, -h + 3, -h + 6, w - 6, w - 4, r, 7, 0.5);
+    }
+    if (glowing) {
+        // Moved by the hint: a warm light around the plate.
+        for (int k = 3; k >= 1; --k) {
+            p.newPath();
+            roundedRectPath(p, -h - 3 * k, -h - 3 * k, w + 6 * k, w + 6 * k, r + 3 * k);
+            p.stroke(kGlow.withAlpha(0.28 + 0.18 * (3 - k)), 6);
+        }
+    }
     if (style == kFixedTile) {
         // Iron, bolted down at the corners: this tile does not move.
         bevelPlate(p, -h, -h, w, w, r, kIron, kIronLight, kIronDark);

@@ -36,7 +36,10 @@ void vignette(Painter& p, double top, const Rect& area);
 // The room beyond the stage's edges, over `area`.
 void drawSurround(Painter& p, const Rect& area);
 void drawCell(Painter& p, int frame);
-void drawTile(Painter& p, int style);
+// A tile's variant is its style, plus kTileLift while a press holds it up or kTileGlow while a
+// hint marks it as moved.
+inline constexpr int kTileLift = 1000, kTileGlow = 2000;
+void drawTile(Painter& p, int variant);
 
 // hud.cpp: the controls around the board.
 void drawPlaque(Painter& p, const ClipView& clip);
@@ -44,6 +47,10 @@ void drawBadge(Painter& p, const ClipView& clip);
 // A dark band with one line of cream text: news the player should not miss.
 void drawNotice(Painter& p, const ClipView& clip);
 void drawThermo(Painter& p, const ClipView& clip);
+
+// notes.cpp: lines that explain. A lesson's text is what happened, a line break and why.
+void drawLesson(Painter& p, const ClipView& clip);
+void drawScoreNote(Painter& p, const ClipView& clip);
 void drawRoundButton(Painter& p, int icon, double radius);
 void drawButtonRing(Painter& p, double radius);
 void drawButtonIcon(Painter& p, int icon, double radius);

@@ -86,6 +86,20 @@ inline constexpr double kPanelParkedX = -4000;       // panels, left of the stag
 inline constexpr double kOverlayParkedX = 4000;      // the connectivity overlay
 inline constexpr double kLevelSelectInPlayX = 4500;  // the level select while a level is played
 inline constexpr double kMenuBelowY = 1200;
+// A tile's frames: at rest, lifted by a press, and marked as moved by a hint.
+inline constexpr int kTileRest = 1, kTileLifted = 2, kTileMarked = 3, kTileFrames = 3;
+// A lifted tile is drawn this much larger, as if nearer; a finger carries it this far above
+// the touch, about a finger's width on a phone, so that the finger does not hide it.
+inline constexpr double kTileLiftScale = 1.06;
+inline constexpr double kFingerLift = 130;
+// How long a hint's moved tiles stay marked, counted from the hint: the glide and a second.
+inline constexpr double kHintMarkMs = 1300;
+
+// Where the line that tells the player why a level was lost, or why the train jammed, stands:
+// below the board, right of the drive gear, clear of what it explains.
+inline constexpr double kLessonX = 438, kLessonY = 893;
+// Frames the first loss stays on the board with its line after the loss has played: 3 s.
+inline constexpr int kLessonHoldFrames = 180;
 inline constexpr double kNoticeX =
     320;  // the save notice while it is shown          // the in-level menu below the stage
 

@@ -41,6 +41,7 @@ Clips resolveClips(const Stage& stage) {
         GT_NAMED("", block_mc),
         GT_NAMED("", saveNotice_txt),
         GT_NAMED("", jam_mc),
+        GT_NAMED("", lesson_txt),
         GT_NAMED("", focus_mc),
 
         GT_NAMED("", clickSound_mc),
@@ -80,6 +81,7 @@ Clips resolveClips(const Stage& stage) {
                   GT_NAMED("score_mc/", level_txt),
                   GT_NAMED("score_mc/", moves_txt),
                   GT_NAMED("score_mc/", thermo_mc),
+                  GT_NAMED("score_mc/", par_txt),
                   GT_NAMED("score_mc/", rate_mc),
                   GT_NAMED("score_mc/", congrats_mc),
                   GT_NAMED("score_mc/", nextLevel_btn),

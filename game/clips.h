@@ -24,6 +24,7 @@ struct Clips {
     ClipId animation_mc = kNoClip, block_mc = kNoClip;
     ClipId saveNotice_txt = kNoClip;  // the progress cannot be saved
     ClipId jam_mc = kNoClip;          // where a jammed loop closes
+    ClipId lesson_txt = kNoClip;      // why the first loss was lost, or the first jam jammed
     ClipId focus_mc = kNoClip;        // the keyboard's focus ring and board cursor
 
     // Effects: each sounds when played from its frame 2.
@@ -52,6 +53,7 @@ struct Clips {
     } subMenu;
     struct {
         ClipId clip = kNoClip, level_txt = kNoClip, moves_txt = kNoClip, thermo_mc = kNoClip;
+        ClipId par_txt = kNoClip;
         ClipId rate_mc = kNoClip, congrats_mc = kNoClip, nextLevel_btn = kNoClip;
         ClipId restartLevel_btn = kNoClip, menu_btn = kNoClip;
         ClipId share_btn = kNoClip;  // a daily puzzle's only

@@ -1,6 +1,7 @@
 // Picking up a piece, the highlight of the cell under it, and dropping it.
 #include <string>
 
+#include "content/timeline.h"
 #include "game/game_root.h"
 
 namespace gt {
@@ -14,7 +15,31 @@ int cellUnder(const Stage& stage, const Clips& clips, PieceId p) {
     return 0;
 }
 
+// Under a finger the target is the cell under the tile's centre, which rides above the finger.
+int cellUnderCentre(const Stage& stage, const Clips& clips, PieceId p) {
+    const Point centre = stage.bounds(clips.piece[p]).centre();
+    for (int cell : kPlayableCells) {
+        if (stage.bounds(clips.cell[cell]).contains(centre)) return cell;
+    }
+    return 0;
+}
+
 }  // namespace
+
+int GameRoot::dropTarget(PieceId p) const {
+    return drag.source == PointerSource::Finger ? cellUnderCentre(stage, clips, p)
+                                                : cellUnder(stage, clips, p);
+}
+
+// A tile shows whether it is held, else whether a hint has just moved it.
+void GameRoot::showTile(PieceId p) {
+    const bool held = drag.thisMovie == p;
+    const ClipId clip = clips.piece[p];
+    stage.setScale(clip, held ? timeline::kTileLiftScale : 1);
+    stage.gotoAndStop(clip, held             ? timeline::kTileLifted
+                            : hintMarked_[p] ? timeline::kTileMarked
+                                             : timeline::kTileRest);
+}
 
 namespace handlers {
 std::string_view pieceDown(PieceId piece) {
@@ -36,11 +61,11 @@ void GameRoot::registerPressHandlers() {
         if (!kPieces[p].movable) continue;
         const auto piece = static_cast<PieceId>(p);
         stage.listen(Event::Press, clips.piece[p], handlers::pieceDown(piece),
-                     [this, piece](const InputEvent&) { pieceDown(piece); });
+                     [this, piece](const InputEvent& e) { pieceDown(piece, e.source); });
     }
 }
 
-void GameRoot::pieceDown(PieceId p) {
+void GameRoot::pieceDown(PieceId p, PointerSource source) {
     const ClipId clip = clips.piece[p];
     stage.bringToFront(clip);
     // A held piece stands still, both its gears with it.
@@ -53,6 +78,13 @@ void GameRoot::pieceDown(PieceId p) {
     const ClipId home = cell >= 1 && cell <= 9 ? clips.cell[cell] : clip;
     drag.xPos = stage.x(home);
     drag.yPos = stage.y(home);
+    drag.source = source;
+    // It lifts at once; a finger carries it above itself, where the finger does not hide it.
+    showTile(p);
+    if (source == PointerSource::Finger) {
+        const Point at = stage.pointer();
+        stage.setPosition(clip, at.x, at.y - timeline::kFingerLift);
+    }
     stage.startDrag(clip);
     addEvents();
 }
@@ -69,7 +101,7 @@ void GameRoot::removeEvents() {
 
 void GameRoot::mouse_move() {
     if (drag.thisMovie == kNoPiece) return;
-    const int lit = cellUnder(stage, clips, drag.thisMovie);
+    const int lit = dropTarget(drag.thisMovie);
     for (int cell : kPlayableCells) stage.gotoAndStop(clips.cell[cell], cell == lit ? 2 : 1);
 }
 
@@ -85,7 +117,7 @@ void GameRoot::mouse_up() {
     if (drag.thisMovie != kNoPiece) {
         const PieceId p = drag.thisMovie;
         const ClipId clip = clips.piece[p];
-        const int target = cellUnder(stage, clips, p);
+        const int target = dropTarget(p);
         // A spent budget takes no more drops, even those that land before the moves check runs.
         const bool movesLeftToSpend =
             level.two && movesLeft(*level.two, level.eps, level.moves) > 0;
@@ -105,6 +137,8 @@ void GameRoot::mouse_up() {
         // A piece the walk reached counts as turning, even in a jammed train.
         playEffect(board.pieces[p].rotate == 0 ? clips.cogSoundNo_mc : clips.cogSound_mc);
         stage.stopDrag();
+        drag.thisMovie = kNoPiece;
+        showTile(p);
     }
     drag.thisMovie = kNoPiece;
     checkGame();

@@ -40,6 +40,8 @@ void GameRoot::bindFrameActions() {
     for (int frame : {timeline::kRopeWinLast, timeline::kCharacterFrames}) {
         stage.setFrameAction(clips.rope_mc, frame, [this] { stage.stop(clips.rope_mc); });
     }
+    // The jam's mark pops up once and stays; run on, it would vanish and pop up again.
+    stage.setFrameAction(clips.jam_mc, timeline::kJamFrames, [this] { stage.stop(clips.jam_mc); });
     stage.setFrameAction(clips.animation_mc, timeline::kSceneRestLast,
                          [this] { stage.gotoAndPlay(clips.animation_mc, timeline::kSceneRest); });
     // A fade rests on frame 1 and steps out of the way once it has run.

@@ -39,6 +39,7 @@ inline constexpr std::string_view onSwipe = "onSwipe";
 inline constexpr std::string_view nextClicked = "nextClicked";
 inline constexpr std::string_view backClicked = "backClicked";
 inline constexpr std::string_view purchaseClosed = "purchaseClosed";
+inline constexpr std::string_view skipWin = "skipWin";
 // The level entry of button n: callLevel01, then callLevel2 ... callLevel54.
 std::string_view levelEntry(int level);
 // The press handler of a movable piece: DR01Down for DR01_mc.
@@ -66,6 +67,7 @@ struct DragState {
     PieceId thisMovie = kNoPiece;
     int currentCell = 0;
     double xPos = 0, yPos = 0;
+    PointerSource source = PointerSource::Mouse;  // what holds it
 };
 
 // The level editor's board, the piece in hand and what the solver last said of the board.
@@ -124,12 +126,16 @@ class GameRoot {
     void checkGame();
     void checkWin();
     void update();
+    // While the win plays on: a tap or Enter skips to its end, with every effect it has. False
+    // when no win is running.
+    bool skipWin();
+    bool winRunning() const;
     void registerUpdate();
     void unregisterUpdate();
 
     // --- dragging and the move budget -------------------------------------------------------
     void registerPressHandlers();
-    void pieceDown(PieceId p);
+    void pieceDown(PieceId p, PointerSource source = PointerSource::Mouse);
     void addEvents();
     void removeEvents();
     void mouse_move();
@@ -269,6 +275,24 @@ class GameRoot {
     void previousPage();
     void onClick(ClipId button, std::string_view name, void (GameRoot::*handler)());
     void showMovesLeft();
+    int dropTarget(PieceId p) const;
+    void showTile(PieceId p);
+    void markHinted(const std::array<int, kGearPieces>& cellBefore);
+    void unmarkHinted();
+    std::array<bool, kGearPieces> hintMarked_{};
+    int hintMarks_ = 0;  // hints marked so far: a later one's mark outlasts an earlier timer
+    void turnTrain(double theta);
+    void turnOutput();
+    bool winning() const;  // the output gear turns the winning way
+    void completeWin();
+    void stopTutorials();
+    // The first loss's and the first jam's line (lessons.cpp). True when it was not yet taught.
+    bool teach(std::string_view lesson, std::string_view text);
+    void teachLoss();
+    void teachJam();
+    void hideLesson();
+    void endLoss();
+    int lossHold_ = 0;  // frames the first loss still waits before the level starts again
 
     void muteAllFrame();
     void leaveOptions();

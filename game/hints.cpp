@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/level_tables.h"
+#include "content/timeline.h"
 #include "game/game_root.h"
 
 namespace gt {
@@ -14,9 +15,14 @@ void GameRoot::hintsClicked() {
         if (!hint) return;  // levels 1 and 44 have none, and spend none
         // A board that already stands as the hint sets it would gain nothing from it.
         if (!hintChangesBoard(board.contentCell, hint->cell)) return;
+        std::array<int, kGearPieces> before{};
+        for (int cell : kPlayableCells) {
+            if (board.contentCell[cell] != kNoPiece) before[board.contentCell[cell]] = cell;
+        }
         clearGrid_001();
         for (int cell : kPlayableCells) board.contentCell[cell] = hint->cell[cell];
         putContent_001();
+        markHinted(before);
         level.two = 2;
         level.one = *level.two + 1;
         level.moves = 0;
@@ -28,6 +34,28 @@ void GameRoot::hintsClicked() {
     } else if (savegame.hints <= 0) {
         showPanel(clips.purchase.clip);
         stage.setText(clips.purchase.hints_txt, std::to_string(savegame.hints));
+    }
+}
+
+// The tiles the hint moved glow while they glide and a moment after.
+void GameRoot::markHinted(const std::array<int, kGearPieces>& cellBefore) {
+    for (int cell : kPlayableCells) {
+        const PieceId p = board.contentCell[cell];
+        if (p == kNoPiece || cellBefore[p] == cell) continue;
+        hintMarked_[p] = true;
+        showTile(p);
+    }
+    const int mark = ++hintMarks_;
+    stage.after(timeline::kHintMarkMs, [this, mark] {
+        if (mark == hintMarks_) unmarkHinted();
+    });
+}
+
+void GameRoot::unmarkHinted() {
+    for (int p = 0; p < kGearPieces; ++p) {
+        if (!hintMarked_[p]) continue;
+        hintMarked_[p] = false;
+        showTile(static_cast<PieceId>(p));
     }
 }
 

@@ -36,6 +36,7 @@ WalkResult GameRoot::walkAndShowJam() {
     // The story of the first and last levels stays in front of the board it covers.
     if (stage.shown(clips.story_mc)) stage.bringToFront(clips.story_mc);
     stage.gotoAndPlay(mark, timeline::kJamAppears);
+    teachJam();
     return walk;
 }
 

@@ -45,6 +45,8 @@ void GameRoot::levelStart(int n) {
     stage.gotoAndStop(clips.rope_mc, 1);
     stage.gotoAndStop(clips.female_mc, 1);
     stage.gotoAndStop(clips.greenSmall_mc, timeline::kOutputPlain);
+    hideLesson();
+    unmarkHinted();
     board.jammed = false;
     listenForDrops();
     level.greenSmall_mcrotate = 0;

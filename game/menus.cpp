@@ -20,9 +20,7 @@ void GameRoot::timerHandler() {
 }
 
 void GameRoot::menuClicked() {
-    for (ClipId overlay : {clips.hint01_mc, clips.hint02_mc, clips.hint18_mc}) {
-        stage.gotoAndStop(overlay, 1);
-    }
+    stopTutorials();
     show(clips.subMenu.clip);
     onClick(clips.subMenu.continue_btn, kMenuHandlers[0], &GameRoot::continueClicked);
     onClick(clips.subMenu.levelSelect_btn, kMenuHandlers[1], &GameRoot::levelSelectClickedSubMenu);

@@ -8,6 +8,8 @@ namespace gt {
 void GameRoot::checkWin() {
     const Outcome out = outputGear(board);  // nothing when jammed or cell 2 does not drive it
     if (!out.decided()) return;
+    // Whatever the tutorial pointed at is settled now.
+    stopTutorials();
 
     if (out.won(level.orient)) {
         stage.unlisten(Event::Release, stage.root(), handlers::mouse_up);
@@ -27,6 +29,8 @@ void GameRoot::checkWin() {
         stage.gotoAndPlay(clips.female_mc, timeline::kCharacterWin);
         stage.gotoAndPlay(clips.femaleEmotion_mc, timeline::kEmotionHappy);
         playEffect(clips.ropeSound_mc);
+        stage.listen(Event::Press, clips.block_mc, handlers::skipWin,
+                     [this](const InputEvent&) { skipWin(); });
     } else {
         refreshAd();
         stage.unlisten(Event::Release, stage.root(), handlers::mouse_up);
@@ -39,6 +43,7 @@ void GameRoot::checkWin() {
         stage.gotoAndPlay(clips.animation_mc, timeline::kSceneLoss);
         // The output gear shows that it turns the wrong way.
         stage.gotoAndStop(clips.greenSmall_mc, timeline::kOutputWrongWay);
+        teachLoss();
     }
     level.greenSmall_mcrotate = out.rotate;
     level.greenSmall_mcshift = out.shift;

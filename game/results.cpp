@@ -10,6 +10,13 @@ namespace {
 constexpr double kNextLevelX = 412, kRestartX = 228, kLastRestartX = 320;
 constexpr double kShareX = 420;  // clear of the restart button beside it
 
+// Beside the moves made: the par, and the moves that earn three hearts (one fewer).
+std::string parLine(int par) {
+    const int best = par - 1;
+    return "Par " + std::to_string(par) + " \u2014 three hearts in " + std::to_string(best) +
+           (best == 1 ? " move" : " moves");
+}
+
 }  // namespace
 
 void GameRoot::showDailyShare(bool shown) {
@@ -41,17 +48,22 @@ void GameRoot::levelSelectClicked() {
     clickSound();
 }
 
-void GameRoot::jumpToLevels() {
-    playEffect(clips.winSound_mc);
+void GameRoot::stopTutorials() {
     for (ClipId overlay : {clips.hint01_mc, clips.hint02_mc, clips.hint18_mc}) {
         stage.gotoAndStop(overlay, 1);
     }
+}
+
+void GameRoot::jumpToLevels() {
+    playEffect(clips.winSound_mc);
+    stopTutorials();
     stage.setX(clips.block_mc, timeline::kParkedX);
     stage.bringToFront(clips.score.clip);
     stage.setPosition(clips.score.clip, 0, timeline::kAlignY);
     stage.setText(clips.score.level_txt,
                   playingOutside() ? outside.title : std::to_string(level.levelNumber));
     stage.setText(clips.score.moves_txt, std::to_string(level.moves));
+    stage.setText(clips.score.par_txt, parLine(*level.two));
     switch (rating(level.moves, *level.two, level.one)) {
         case 3:
             stage.gotoAndStop(clips.score.thermo_mc, 1);

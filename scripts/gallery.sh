@@ -18,7 +18,7 @@ fi
 
 scenes=(main levels level:1 level:12 level:54 drag menu win loss score movesout minhearts
     nohints options reset story:40 story:150 story:240 offline focus carry daily streak
-    dailyscore shared editor editorlevel checking)
+    dailyscore shared editor editorlevel checking firstloss firstjam skipwin hintglide lifted)
 
 out=docs/gallery
 mkdir -p "$out"

@@ -360,6 +360,8 @@ TEST_F(Board, LosingSequenceRestartsAtTheCharactersLastFrame) {
     for (bool orient : {true, false}) {
         Rig rr;
         GameRoot& r = rr.g;
+        // A player who has lost before: the first loss waits longer, with its line.
+        r.savegame.taught.emplace(kLessonLoss);
         r.level.two = 3;
         r.level.orient = orient;
         // With the drive forward, big gears up the left and across the top lose; reversed, a DR

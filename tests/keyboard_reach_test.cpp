@@ -53,6 +53,10 @@ const LeftToThePointer kLeftToThePointer[] = {
          return g.stage.dragged() != kNoClip && std::find(p.begin(), p.end(), id) != p.end();
      },
      "a piece is in hand"},
+    // The blocker over the board while a win plays takes a tap anywhere to skip it; Enter does
+    // the same wherever the focus stands.
+    {nullptr, [](const GameRoot& g, ClipId id) { return id == g.clips.block_mc && g.winRunning(); },
+     "Enter skips the win from any stop"},
 };
 
 const LeftToThePointer* leftToThePointer(const std::string& scene, const GameRoot& g, ClipId id) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/layout/board_geometry.h"
+#include "content/timeline.h"
 #include "game/drive/keyboard.h"
 #include "game/drive/scenes.h"
 #include "game/game_root.h"
@@ -222,6 +223,32 @@ TEST(Session, GoingBehindLetsGoOfAHeldPieceAndTheClockStartsAfreshOnReturn) {
     EXPECT_EQ(g.stage.ticks(), ticks);
     session.advance(50'050'000);  // 50 ms: three ticks of 60 Hz
     EXPECT_EQ(g.stage.ticks(), ticks + 3);
+}
+
+TEST(Session, AFingersPressReachesTheGameAsAFingersAndAMousesAsAMouses) {
+    for (PointerSource source : {kMouse, kFinger}) {
+        Scene scene;
+        std::string error;
+        ASSERT_TRUE(scene.choose("level:5", error)) << error;
+        Session session(scene.services());
+        ASSERT_TRUE(scene.playTo(session.game(), session.keys(), error)) << error;
+        GameRoot& g = session.game();
+        PieceId piece = kNoPiece;
+        for (int cell : kPlayableCells) {
+            const PieceId p = g.board.contentCell[cell];
+            if (p != kNoPiece && kPieces[p].movable) piece = p;
+        }
+        ASSERT_NE(piece, kNoPiece);
+        const ClipId tile = g.clips.piece[piece];
+        const Point at = g.stage.bounds(tile).centre();
+        session.pointer({Phase::Down, source, 3, at, 0});
+        ASSERT_EQ(g.drag.thisMovie, piece);
+        EXPECT_EQ(g.drag.source, source);
+        // A finger carries the tile above itself; the mouse holds it where it is.
+        EXPECT_EQ(g.stage.bounds(tile).centre().y,
+                  source == kFinger ? at.y - timeline::kFingerLift : at.y);
+        session.pointer({Phase::Up, source, 3, at, 10});
+    }
 }
 
 // A driver that plays for `steps` polls and then ends.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/level_tables.h"
+#include "content/timeline.h"
 #include "core/board/walk.h"
 #include "core/levels/solver.h"
 #include "game/game_root.h"
@@ -99,7 +100,8 @@ TEST(WholeGame, FromAColdStartToTheEnding) {
             const int runs = 2 * evaluateBoard(board).wins;
             ASSERT_GT(runs, 0);
             expected.insert(expected.end(), static_cast<std::size_t>(runs), "refreshBanner");
-            p.frames(200);
+            // The player's first loss keeps the board a while longer, with its line.
+            p.frames(200 + timeline::kLessonHoldFrames);
             ASSERT_EQ(g.level.moves, 0) << "restarted";
             levelStarts(5);
         }

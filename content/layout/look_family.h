@@ -55,6 +55,8 @@ enum class LookFamily : std::uint8_t {
     NextLevelButton,
     Text,
     Notice,
+    Lesson,     // the line that says why a level was lost or the train jammed
+    ScoreNote,  // the score screen's par and what three hearts take
     Story,
     Tutorial,  // the level it teaches from the number in its name
     BlackFade,

@@ -60,6 +60,7 @@ void addScreens(LayoutBuilder& b) {
     b.add("rate_mc", "score_mc", Hearts, 320, 320, button(380, 130), 3);
     b.add("thermo_mc", "score_mc", Thermo, 320, 470, button(220, 90), 3);
     b.add("moves_txt", "score_mc", Text, 320, 570, button(260, 80));
+    b.decoration("par_txt", "score_mc", ScoreNote, 320, 628, button(480, 40));
     b.add("congrats_mc", "score_mc", Banner, 320, 700, button(520, 110), 2);
     b.add("restartLevel_btn", "score_mc", RestartButton, 228, 870, button(150, 150));
     b.add("nextLevel_btn", "score_mc", NextLevelButton, 412, 870, button(150, 150));

@@ -20,7 +20,7 @@ using enum LookFamily;
 // A tile with its gears. Its origin is the tile's centre, where a cell's x, y puts it. A fixed
 // tile's big gear is told by its finish.
 void addTile(LayoutBuilder& b, std::string_view name, int kind, bool fixed) {
-    b.add(name, "", Tile, kHiddenX, cellY(1), centred(kTile, kTile));
+    b.add(name, "", Tile, kHiddenX, cellY(1), centred(kTile, kTile), timeline::kTileFrames);
     b.decoration("hit", name, Nothing, 0, 0, centred(2 * kHitHalf, 2 * kHitHalf));
     const double teeth = kSmallRadius * 1.25;
     if (kind == BIG) {
@@ -82,6 +82,11 @@ StageTable build() {
     // Where a jammed loop closes: over the tiles, under everything else; takes no press.
     b.decoration("jam_mc", "", JamMark, 0, 0, centred(64, 64), timeline::kJamFrames).blank = {
         {timeline::kJamHidden, timeline::kJamHidden}};
+
+    // Why the first loss was lost, why the first jam stopped the train: over the board until the
+    // level starts again, under the blocker, the machinery and every screen; never takes a press.
+    b.decoration("lesson_txt", "", Lesson, timeline::kParkedX, timeline::kLessonY,
+                 centred(372, 150));
 
     addHud(b);
     addOverlays(b);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,10 @@ inline constexpr int kStatusThreeHearts = 5;
 
 inline constexpr int kFirstRunHints = 3;
 
+// The first loss says why the level was lost, the first jam why the train stopped.
+inline constexpr std::string_view kLessonLoss = "loss";
+inline constexpr std::string_view kLessonJam = "jam";
+
 struct Progress {
     // Index n is the status of level n. Index 0 is unused: always written as 2, never read.
     std::array<int, kLevelCount + 1> stats;
@@ -29,6 +34,9 @@ struct Progress {
     // code, daily puzzles by their date ("2025-03-14"). They open no level and pass no gate.
     std::map<std::string, int> shared;
     std::map<std::string, int> daily;
+    // What the game has told the player once and need not tell again: kLessonLoss, kLessonJam.
+    // Names a later version adds are kept as they are.
+    std::set<std::string, std::less<>> taught;
 
     bool operator==(const Progress&) const = default;
 };

@@ -140,12 +140,37 @@ void decodeHints(const json& object, Progress& out, DecodedProgress& result) {
     }
 }
 
+void decodeTaught(const json& object, Progress& out, DecodedProgress& result) {
+    const auto it = object.find("taught");
+    if (it == object.end()) return;  // written before anything was taught, or by an older game
+    if (!it->is_array()) {
+        result.dropsValues = true;
+        result.repairs.push_back("taught: found " + describe(*it) +
+                                 ", expected an array of names; left out");
+        return;
+    }
+    for (const json& name : *it) {
+        if (name.is_string() && !name.get<std::string>().empty()) {
+            out.taught.insert(name.get<std::string>());
+        } else {
+            result.dropsValues = true;
+            result.repairs.push_back("taught: found " + describe(name) + "; left out");
+        }
+    }
+}
+
+std::string encodedTaught(const Progress& progress) {
+    if (progress.taught.empty()) return "";
+    const json names = progress.taught;
+    return ",\n  \"taught\": " + names.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 }  // namespace
 
 std::string encodeProgress(const Progress& progress) {
     const json stats = progress.stats;
     return "{\n  \"stats\": " + stats.dump() + ",\n  \"hints\": " + std::to_string(progress.hints) +
-           encodeOutsideResults(progress) + "\n}\n";
+           encodeOutsideResults(progress) + encodedTaught(progress) + "\n}\n";
 }
 
 DecodedProgress decodeProgress(std::string_view text) {
@@ -156,6 +181,7 @@ DecodedProgress decodeProgress(std::string_view text) {
     decodeStats(root, p, result);
     decodeHints(root, p, result);
     decodeOutsideResults(root, p, result.repairs);
+    decodeTaught(root, p, result);
     result.progress = p;
     return result;
 }

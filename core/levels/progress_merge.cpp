@@ -32,6 +32,8 @@ Progress mergeProgress(const Progress& base, const Progress& mine, const Progres
         int& kept = out.daily[date];
         kept = std::max(kept, hearts);
     }
+    // What was taught on either side stays taught.
+    out.taught.insert(mine.taught.begin(), mine.taught.end());
     return out;
 }
 

@@ -115,6 +115,7 @@ struct Clip {
     ClipId parent = kNoClip;
     std::vector<ClipId> children;
     double x = 0, y = 0, rotation = 0;
+    double scale = 1;
     int frame = 1;
     bool playing = false;
     std::int64_t playStamp = 0;        // the tick in which it last started playing
@@ -130,6 +131,7 @@ struct Stage::Impl {
     // Sized once; clips never move, so references into them survive any callback.
     std::vector<Clip> clips;
     Point pointer;
+    PointerSource source = PointerSource::Mouse;  // of the last press
     ClipId pressed = kNoClip;
     ClipId dragged = kNoClip;
     std::uint64_t revision = 0;  // one more at every change to what is drawn
@@ -162,7 +164,11 @@ struct Stage::Impl {
                anyContains(c.layout.shownOn, clips[c.parent].frame);
     }
     bool shown(ClipId id) const;
-    Affine local(const Clip& c) const { return placement(c.x, c.y, c.rotation); }
+    Affine local(const Clip& c) const {
+        Affine m = placement(c.x, c.y, c.rotation);
+        if (c.scale != 1) m = compose(m, {c.scale, 0, 0, c.scale, 0, 0});
+        return m;
+    }
     Affine world(ClipId id) const;
     ClipId hitIn(ClipId id, const Affine& parentM, Point p) const;
     ClipId hitTest(Point p) const;
@@ -397,7 +403,7 @@ void Stage::Impl::tick(const Scheduler& clock) {
         runAction(static_cast<ClipId>(id), c.frame);
     }
     updateTweens(clock.nowUs());
-    dispatch(Event::Tick, 0, InputEvent{pointer.x, pointer.y, 0, kNoClip});
+    dispatch(Event::Tick, 0, InputEvent{pointer.x, pointer.y, 0, kNoClip, source});
 }
 
 // --- Stage ------------------------------------------------------------------------------------
@@ -460,6 +466,15 @@ void Stage::setRotation(ClipId id, double degrees) {
     Clip& c = impl_->at(id);
     if (c.rotation != degrees) ++impl_->revision;
     c.rotation = degrees;
+}
+
+double Stage::scale(ClipId id) const {
+    return impl_->at(id).scale;
+}
+void Stage::setScale(ClipId id, double scale) {
+    Clip& c = impl_->at(id);
+    if (c.scale != scale) ++impl_->revision;
+    c.scale = scale;
 }
 
 void Stage::bringToFront(ClipId id) {
@@ -612,11 +627,12 @@ bool Stage::listened(Event event, ClipId target) const {
     return std::any_of(list.begin(), list.end(), [](const auto& l) { return l->live; });
 }
 
-void Stage::pointerDown(double x, double y) {
+void Stage::pointerDown(double x, double y, PointerSource source) {
     Impl& m = *impl_;
     m.pointer = {x, y};
+    m.source = source;
     m.pressed = m.hitTest(m.pointer);
-    const InputEvent ev{x, y, 0, kNoClip};
+    const InputEvent ev{x, y, 0, kNoClip, source};
     for (ClipId c = m.pressed; c != kNoClip && c != root(); c = m.clips[c].parent) {
         m.dispatch(Event::Press, c, ev);
     }
@@ -630,14 +646,14 @@ void Stage::pointerMove(double x, double y) {
         const Point p = toParentSpace(m.dragged, m.pointer);
         setPosition(m.dragged, p.x + m.dragOffset.x, p.y + m.dragOffset.y);
     }
-    m.dispatch(Event::PointerMove, root(), InputEvent{x, y, 0, kNoClip});
+    m.dispatch(Event::PointerMove, root(), InputEvent{x, y, 0, kNoClip, m.source});
 }
 
 void Stage::pointerUp(double x, double y) {
     Impl& m = *impl_;
     m.pointer = {x, y};
     const ClipId over = m.hitTest(m.pointer);
-    const InputEvent ev{x, y, 0, kNoClip};
+    const InputEvent ev{x, y, 0, kNoClip, m.source};
     m.dispatch(Event::Release, root(), ev);
     const ClipId pressed = std::exchange(m.pressed, kNoClip);
     if (over == kNoClip) return;
@@ -647,8 +663,9 @@ void Stage::pointerUp(double x, double y) {
 }
 
 void Stage::swipe(int offsetX) {
-    impl_->dispatch(Event::Swipe, root(),
-                    InputEvent{impl_->pointer.x, impl_->pointer.y, offsetX, kNoClip});
+    impl_->dispatch(
+        Event::Swipe, root(),
+        InputEvent{impl_->pointer.x, impl_->pointer.y, offsetX, kNoClip, impl_->source});
 }
 
 Point Stage::pointer() const {

@@ -21,11 +21,16 @@ namespace gt {
 
 enum class Event : std::uint8_t { Press, Click, PointerMove, Release, Tick, Swipe };
 
+// What presses: a mouse (or a pen, or the keys acting as one) or a finger, which hides what it
+// touches.
+enum class PointerSource : std::uint8_t { Mouse, Finger };
+
 // What a handler is told. Handlers use at most one of these values.
 struct InputEvent {
     double x = 0, y = 0;      // pointer position in stage coordinates
     int offsetX = 0;          // a swipe's horizontal offset: -1 finger moved left, +1 right, 0
     ClipId target = kNoClip;  // the clip the handler was registered on
+    PointerSource source = PointerSource::Mouse;  // what made the press now held, or the last
 };
 
 using Handler = std::function<void(const InputEvent&)>;
@@ -59,6 +64,10 @@ class Stage {
     void setY(ClipId id, double y);
     void setPosition(ClipId id, double x, double y);
     void setRotation(ClipId id, double degrees);
+    // The clip and its children drawn larger or smaller about its origin, 1 as laid out; its
+    // bounds and the presses it takes grow with it.
+    double scale(ClipId id) const;
+    void setScale(ClipId id, double scale);
     // Makes the clip the topmost child of its parent.
     void bringToFront(ClipId id);
     // Position in the parent's stacking order, 0 at the back.
@@ -119,7 +128,7 @@ class Stage {
     // A press runs the Press handlers of the deepest clip hit and of its ancestors. A release
     // runs the stage-wide Release handlers first, then, if the release is over the same control
     // that took the press, the Click handlers of that control.
-    void pointerDown(double x, double y);
+    void pointerDown(double x, double y, PointerSource source = PointerSource::Mouse);
     void pointerMove(double x, double y);
     void pointerUp(double x, double y);
     void swipe(int offsetX);

@@ -1,6 +1,7 @@
 #include "game/drive/gestures.h"
 
 #include "content/layout/board_geometry.h"
+#include "content/timeline.h"
 #include "game/game_root.h"
 
 namespace gt {
@@ -9,7 +10,7 @@ Point Gestures::centre(ClipId clip) const {
     return g_.stage.bounds(clip).centre();
 }
 void Gestures::pressAt(Point p) {
-    g_.stage.pointerDown(p.x, p.y);
+    g_.stage.pointerDown(p.x, p.y, source_);
 }
 void Gestures::pointerTo(Point p) {
     g_.stage.pointerMove(p.x, p.y);
@@ -46,11 +47,16 @@ void Gestures::click(ClipId clip) {
     releaseAt(c);
 }
 
+Point Gestures::aimAt(Point cellCentre) const {
+    if (source_ != PointerSource::Finger) return cellCentre;
+    return {cellCentre.x, cellCentre.y + timeline::kFingerLift};
+}
+
 bool Gestures::drag(int from, int to, double part, int steps) {
     const PieceId p = g_.board.contentCell[from];
     if (p == kNoPiece) return false;
     const Point a = centre(g_.clips.piece[p]);
-    const Point b = centre(g_.clips.cell[to]);
+    const Point b = aimAt(centre(g_.clips.cell[to]));
     pressAt(a);
     for (int k = 1; k <= steps; ++k) pointerTo(along(a, b, part * k / steps));
     if (part >= 1) releaseAt(b);
@@ -59,7 +65,7 @@ bool Gestures::drag(int from, int to, double part, int steps) {
 
 void Gestures::drop(PieceId piece, int cell, int steps) {
     press(g_.clips.piece[piece]);
-    moveTo(centre(g_.clips.cell[cell]), steps);
+    moveTo(aimAt(centre(g_.clips.cell[cell])), steps);
     release();
 }
 

@@ -6,6 +6,7 @@
 #include "core/board/pieces.h"
 #include "core/runtime/geometry.h"
 #include "core/runtime/layout.h"
+#include "core/runtime/stage.h"
 
 namespace gt {
 
@@ -13,7 +14,9 @@ class GameRoot;
 
 class Gestures {
   public:
-    explicit Gestures(GameRoot& game) : g_(game) {}
+    // A finger's presses carry a tile above the finger: it aims below the cell it means.
+    explicit Gestures(GameRoot& game, PointerSource source = PointerSource::Mouse)
+        : g_(game), source_(source) {}
 
     Point centre(ClipId clip) const;
     // What a player can press: the clip is shown, its centre is on the stage, and nothing in
@@ -42,7 +45,11 @@ class Gestures {
     void drop(PieceId piece, int cell, int steps = 6);
 
   private:
+    // Where the finger goes for the carried tile's centre to come over `cell`'s.
+    Point aimAt(Point cellCentre) const;
+
     GameRoot& g_;
+    PointerSource source_;
 };
 
 }  // namespace gt

@@ -280,6 +280,8 @@ void Keyboard::hideRing() {
 void Keyboard::press(Key key) {
     // A piece held by the mouse is the mouse's until it lets go.
     if (g_.stage.dragged() != kNoClip && !carrying_) return;
+    // Enter while the win plays on skips to the score, wherever the focus is.
+    if (key == Key::Press && g_.skipWin()) return;
     refresh();
     const bool firstKey = !shown_;
     shown_ = true;

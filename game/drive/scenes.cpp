@@ -12,6 +12,7 @@
 #include "content/layout/screen_layout.h"
 #include "content/level_tables.h"
 #include "content/timeline.h"
+#include "core/board/walk.h"
 #include "core/levels/share_code.h"
 #include "core/levels/solver.h"
 #include "game/drive/gestures.h"
@@ -23,11 +24,12 @@
 namespace gt {
 namespace {
 
-constexpr std::array<std::string_view, 25> kNames = {
-    "main",       "levels",   "level:N",   "drag",       "menu",    "win",   "loss",
-    "score",      "movesout", "minhearts", "nohints",    "options", "reset", "story:F",
-    "offline",    "checking", "focus",     "carry",      "nosave",  "daily", "streak",
-    "dailyscore", "shared",   "editor",    "editorlevel"};
+constexpr std::array<std::string_view, 30> kNames = {
+    "main",        "levels",    "level:N",  "drag",       "menu",      "win",
+    "loss",        "score",     "movesout", "minhearts",  "nohints",   "options",
+    "reset",       "story:F",   "offline",  "checking",   "focus",     "carry",
+    "nosave",      "daily",     "streak",   "dailyscore", "shared",    "editor",
+    "editorlevel", "firstloss", "firstjam", "skipwin",    "hintglide", "lifted"};
 
 // The day every picture is taken on, so that the daily puzzle's pictures stay the same.
 constexpr CalendarDate kSceneDay{2025, 3, 14};
@@ -53,12 +55,52 @@ struct Monitor : UrlMonitor {
     void retry() override { ++retries; }
 };
 
-// Progress as a player has it who won every level before `level` with `hearts` hearts each.
+// Progress as a player has it who won every level before `level` with `hearts` hearts each,
+// and has lost and jammed before: the pictures show the usual outcomes, the first-time
+// scenes their lessons.
 Progress wonBefore(int level, int hearts = 3) {
     Progress p = firstRunProgress();
     for (int l = 1; l < level; ++l) p.stats[l] = kStatusOpen + hearts;
     p.stats[level] = kStatusOpen;
+    p.taught = {std::string(kLessonLoss), std::string(kLessonJam)};
     return p;
+}
+
+// As wonBefore, by a player who has not yet lost or jammed.
+Progress untaught(int level) {
+    Progress p = wonBefore(level);
+    p.taught.clear();
+    return p;
+}
+
+// The first drop of a level from `from` on that jams the train, with its level; level 0 for
+// none.
+std::pair<int, Drop> firstJam(int from) {
+    for (int level = from; level <= kLevelCount; ++level) {
+        const LevelLayout& l = levelLayout(level);
+        for (int a : kPlayableCells) {
+            const PieceId p = l.cell[a];
+            if (p == kNoPiece || !kPieces[p].movable) continue;
+            for (int b : kPlayableCells) {
+                if (l.cell[b] != kNoPiece) continue;
+                GearBoard board;
+                board.contentCell = l.cell;
+                board.contentCell[b] = p;
+                board.contentCell[a] = kNoPiece;
+                evaluateBoard(board);
+                if (board.jammed) return {level, Drop{p, a, b}};
+            }
+        }
+    }
+    return {0, Drop{}};
+}
+
+std::vector<Drop> losingLine(int level) {
+    const LevelLayout& l = levelLayout(level);
+    std::optional<std::vector<Drop>> loss;
+    for (int n = 1; n <= 3 && !loss; ++n) loss = lineOf(l.cell, l.orient, n, Verdict::Loss);
+    if (!loss) throw Missing("no losing line found");
+    return *loss;
 }
 
 }  // namespace
@@ -321,14 +363,47 @@ bool Scene::choose(std::string_view name, std::string& error) {
             d.waitForScore();
             d.settle();
         });
-    } else if (name == "loss") {
+    } else if (name == "loss" || name == "firstloss") {
+        // A player's first loss says why it was lost.
+        plan = inSceneLevel(
+            [](Driver& d) {
+                d.play(losingLine(kSceneLevel));
+                d.frames(40);
+            },
+            name == "loss" ? wonBefore(kSceneLevel) : untaught(kSceneLevel));
+    } else if (name == "firstjam") {
+        const auto [jamLevel, drop] = firstJam(kSceneLevel);
+        if (jamLevel == 0) {
+            error = "no level has a drop that jams";
+            return false;
+        }
+        plan = {untaught(jamLevel), [jamLevel, drop](Driver& d) {
+                    inLevel(d, jamLevel);
+                    d.play({drop});
+                    d.frames(10);
+                }};
+    } else if (name == "skipwin") {
+        // A tap anywhere a moment into the win: the score screen at once.
         plan = inSceneLevel([](Driver& d) {
-            std::optional<std::vector<Drop>> loss;
-            const LevelLayout& l = levelLayout(kSceneLevel);
-            for (int n = 1; n <= 3 && !loss; ++n) loss = lineOf(l.cell, l.orient, n, Verdict::Loss);
-            if (!loss) throw Missing("no losing line found");
-            d.play(*loss);
-            d.frames(40);
+            d.play(d.shortest());
+            if (!d.g.winRunning()) throw Missing("the win");
+            d.hand.click(d.g.clips.hints_btn);
+            if (d.g.stage.x(d.g.clips.score.clip) != 0) throw Missing("the score screen");
+            d.frames(2);
+        });
+    } else if (name == "hintglide") {
+        // Half-way through the hint's glide, the tiles it moves marked.
+        plan = inSceneLevel([](Driver& d) {
+            d.click(d.g.clips.hints_btn, "the hints button");
+            d.frames(9);
+        });
+    } else if (name == "lifted") {
+        // A tile carried by a finger, half-way, above the finger that carries it.
+        plan = inSceneLevel([](Driver& d) {
+            Gestures finger(d.g, PointerSource::Finger);
+            const Drop first = d.shortest().front();
+            if (!finger.drag(first.from, first.to, 0.5)) throw Missing("a tile to carry");
+            d.frames(2);
         });
     } else if (name == "movesout") {
         plan = inSceneLevel([](Driver& d) {

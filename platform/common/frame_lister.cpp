@@ -272,7 +272,8 @@ bool FrameLister::offTarget(const Affine& m, const Rect& e) const {
 
 void FrameLister::listClip(const Stage& stage, ClipId id, const Affine& parent) {
     if (!stage.shown(id)) return;
-    const Affine placed = placement::translated(parent, stage.x(id), stage.y(id));
+    Affine placed = placement::translated(parent, stage.x(id), stage.y(id));
+    if (const double s = stage.scale(id); s != 1) placed = placement::scaled(placed, s);
     Affine m = placed;
     const double turn = stage.rotation(id);
     if (turn != 0) m = placement::rotated(m, turn * kRad);

@@ -9,11 +9,10 @@
 #include <vector>
 
 #include "core/runtime/geometry.h"
+#include "core/runtime/stage.h"
 #include "platform/common/swipe.h"
 
 namespace gt {
-
-enum class PointerSource : std::uint8_t { Mouse, Finger };
 
 // What a platform saw: a mouse or a finger going down, moving or up, already in stage
 // coordinates, or a press cancelled (a touch the system took over). `id` tells fingers apart;

@@ -49,17 +49,19 @@ void Session::drive(Driver* driver, bool fast) {
 }
 
 void Session::pointer(const PointerEvent& event) {
-    for (const PointerCommand& c : pointer_.take(event)) command(c);
+    for (const PointerCommand& c : pointer_.take(event)) command(c, event.source);
 }
 
-void Session::command(const PointerCommand& c) {
+// The press's source reaches the game, which carries a tile above a finger that would hide it.
+void Session::command(const PointerCommand& c, PointerSource source) {
     using Kind = PointerCommand::Kind;
     Stage& stage = game_->stage;
     const double x = c.at.x, y = c.at.y;
     switch (c.kind) {
         case Kind::Down:
             keys_->pointerPressed();
-            if (!driver_ && !(overlay_ && overlay_->pointerDown(x, y))) stage.pointerDown(x, y);
+            if (!driver_ && !(overlay_ && overlay_->pointerDown(x, y)))
+                stage.pointerDown(x, y, source);
             break;
         case Kind::Move:
             // A piece the keys carry does not follow the mouse.
@@ -98,7 +100,7 @@ void Session::activated(bool active) {
         return;
     }
     // A press the platform will never see end would leave a piece stuck to nothing.
-    for (const PointerCommand& c : pointer_.cancel()) command(c);
+    for (const PointerCommand& c : pointer_.cancel()) command(c, PointerSource::Mouse);
     game_->appDeactivated();
 }
 

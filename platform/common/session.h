@@ -82,7 +82,7 @@ class Session {
     SessionProbe probe() const;
 
   private:
-    void command(const PointerCommand& c);
+    void command(const PointerCommand& c, PointerSource source);
 
     std::unique_ptr<GameRoot> game_;
     std::unique_ptr<Keyboard> keys_;  // after the game: it goes first

@@ -98,8 +98,10 @@ bool GpuCompositor::draw(const FrameList& frame) {
         // The image's middle lands here; SDL turns the quad about its own middle.
         const double u = p.left + w / 2.0, v = p.top + h / 2.0;
         const double cx = m.xx * u + m.xy * v + m.x0, cy = m.yx * u + m.yy * v + m.y0;
-        const SDL_FRect dst{static_cast<float>(cx - w / 2.0), static_cast<float>(cy - h / 2.0),
-                            static_cast<float>(w), static_cast<float>(h)};
+        // A clip drawn larger (a lifted tile) scales its picture alike on both axes.
+        const double s = std::hypot(m.xx, m.yx), sw = w * s, sh = h * s;
+        const SDL_FRect dst{static_cast<float>(cx - sw / 2.0), static_cast<float>(cy - sh / 2.0),
+                            static_cast<float>(sw), static_cast<float>(sh)};
         if (p.upright) {
             SDL_RenderCopyF(renderer_, it->second, nullptr, &dst);
         } else {

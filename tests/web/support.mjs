@@ -96,10 +96,17 @@ export async function tap(game, clip) {
   await game.page.touchscreen.tap(c.x, c.y);
 }
 
-// A finger from the piece to the cell in even steps, through the page's touch events.
+// The game carries a touched tile this many stage units above the finger (kFingerLift), and a
+// cell is 180 units high.
+const fingerLift = 130, cellUnits = 180;
+
+// A finger from the piece to the cell in even steps, through the page's touch events: it ends
+// a finger's width below the cell, so that the tile it carries comes over the cell.
 export async function drag(game, piece, cell, steps = 8) {
   const from = centre(await waitForClip(game.page, piece, { settleMs: 100 }));
-  const to = centre(await probe(game.page, cell));
+  const box = await probe(game.page, cell);
+  const to = centre(box);
+  to.y += (fingerLift * box.height) / cellUnits;
   const t = game.touch;
   await t.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: from.x, y: from.y, id: 1 }] });
   for (let k = 1; k <= steps; ++k) {
