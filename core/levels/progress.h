@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gt {
 
@@ -21,6 +22,13 @@ inline constexpr int kStatusThreeHearts = 5;
 
 inline constexpr int kFirstRunHints = 3;
 
+// A status this copy set: a win's rating on its level, or the level a win opened (open).
+struct StatusRaise {
+    int level;
+    int status;
+    bool operator==(const StatusRaise&) const = default;
+};
+
 struct Progress {
     // Index n is the status of level n. Index 0 is unused: always written as 2, never read.
     std::array<int, kLevelCount + 1> stats;
@@ -29,6 +37,13 @@ struct Progress {
     // code, daily puzzles by their date ("2025-03-14"). They open no level and pass no gate.
     std::map<std::string, int> shared;
     std::map<std::string, int> daily;
+    // How many times the player started again (Options, reset). Stored, so that another copy
+    // of the game sharing the record sees a reset as the event it is; 0 in a record from before.
+    int resets = 0;
+    // What this copy's wins set since the record last reached the store, never stored itself:
+    // against the store as it is then each still holds, whatever another copy did meanwhile (a
+    // reset there included). The game clears it once a save succeeds, and at a reset.
+    std::vector<StatusRaise> unsaved;
 
     bool operator==(const Progress&) const = default;
 };

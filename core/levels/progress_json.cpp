@@ -140,12 +140,28 @@ void decodeHints(const json& object, Progress& out, DecodedProgress& result) {
     }
 }
 
+// Missing in every record written before resets were counted: none then.
+void decodeResets(const json& object, Progress& out, DecodedProgress& result) {
+    const auto it = object.find("resets");
+    if (it == object.end()) return;
+    const std::optional<int> resets = clampedInteger(*it, 0, std::numeric_limits<int>::max());
+    out.resets = resets.value_or(0);
+    if (!isExactly(*it, out.resets)) {
+        result.dropsValues = true;
+        result.repairs.push_back("resets: found " + describe(*it) + "; set to " +
+                                 std::to_string(out.resets));
+    }
+}
+
 }  // namespace
 
 std::string encodeProgress(const Progress& progress) {
     const json stats = progress.stats;
+    // Left out until the first reset, so that a record nobody reset reads as it always did.
+    const std::string resets =
+        progress.resets > 0 ? ",\n  \"resets\": " + std::to_string(progress.resets) : "";
     return "{\n  \"stats\": " + stats.dump() + ",\n  \"hints\": " + std::to_string(progress.hints) +
-           encodeOutsideResults(progress) + "\n}\n";
+           resets + encodeOutsideResults(progress) + "\n}\n";
 }
 
 DecodedProgress decodeProgress(std::string_view text) {
@@ -155,6 +171,7 @@ DecodedProgress decodeProgress(std::string_view text) {
     Progress p{};
     decodeStats(root, p, result);
     decodeHints(root, p, result);
+    decodeResets(root, p, result);
     decodeOutsideResults(root, p, result.repairs);
     result.progress = p;
     return result;
