@@ -1,4 +1,6 @@
 // Recording a finished level, the heart gates, and the level buttons that follow the statuses.
+#include <chrono>
+#include <cstdint>
 #include <string>
 
 #include "content/timeline.h"
@@ -7,6 +9,14 @@
 #include "game/game_root.h"
 
 namespace gt {
+
+namespace {
+// The time a win or a reset is stamped with, to be ordered against those of other copies.
+std::int64_t wallClockMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+}  // namespace
 
 namespace handlers {
 std::string_view levelEntry(int level) {
@@ -41,7 +51,8 @@ void GameRoot::recordWin(bool atScore) {
     if (playingOutside()) return recordOutsideResult();
     const int L = level.levelNumber;
     status(L) = statusAfterWin(status(L), level.moves, *level.two, level.one);
-    if (status(L) > kStatusOpen) savegame.unsaved.push_back({L, status(L)});
+    const std::int64_t at = wallClockMs();
+    if (status(L) > kStatusOpen) savegame.unsaved.push_back({L, status(L), at});
     writeStore();
 
     const Unlocking u = unlockingAfterWin(L, savegame);
@@ -55,7 +66,7 @@ void GameRoot::recordWin(bool atScore) {
     if (opened != 0 && opened < kLevelCount) {
         unlock(opened);
         if (status(opened + 1) == kStatusLocked) status(opened + 1) = kStatusOpen;
-        savegame.unsaved.push_back({opened + 1, kStatusOpen});
+        savegame.unsaved.push_back({opened + 1, kStatusOpen, at});
     }
     // The level just opened reaches the disk now, not only at the next completion.
     if (opened != 0) writeStore();
@@ -114,6 +125,7 @@ void GameRoot::resetProgress() {
     // Counted, so that the store applies it to a record other copies wrote meanwhile; the wins
     // not saved yet go with it.
     ++savegame.resets;
+    savegame.resetAt = wallClockMs();
     savegame.unsaved.clear();
     levelStatus();
 }

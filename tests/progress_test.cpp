@@ -226,25 +226,34 @@ TEST_F(Progression, AResetLocksEverythingButLevelOneAndKeepsTheHints) {
     }
 }
 
+// The level and status of each win not saved yet; when each was won is the clock's.
+std::vector<std::pair<int, int>> unsaved(const Progress& p) {
+    std::vector<std::pair<int, int>> out;
+    for (const StatusRaise& r : p.unsaved) out.emplace_back(r.level, r.status);
+    return out;
+}
+
 // A win and a reset reach the store as events: the win with what it opened, until a save takes
 // them; the reset counted, taking the wins not saved yet with it.
 TEST_F(Progression, WinsAndResetsAreRecordedAsEventsForTheStore) {
     store.failFlushes = true;
     finish(1, 3);
-    EXPECT_EQ(g.savegame.unsaved,
-              (std::vector<StatusRaise>{{1, kStatusThreeHearts}, {2, kStatusOpen}}));
+    EXPECT_EQ(unsaved(g.savegame),
+              (std::vector<std::pair<int, int>>{{1, kStatusThreeHearts}, {2, kStatusOpen}}));
     EXPECT_EQ(store.lastFlushed->unsaved, g.savegame.unsaved) << "each try carries them";
+    EXPECT_GT(g.savegame.unsaved[0].at, 0) << "stamped with the time it was won";
     g.resetProgress();
     EXPECT_EQ(g.savegame.resets, 1);
+    EXPECT_GT(g.savegame.resetAt, 0);
     EXPECT_TRUE(g.savegame.unsaved.empty()) << "the reset came after them";
     g.resetProgress();
     EXPECT_EQ(g.savegame.resets, 2);
 
     finish(1, 4);
-    EXPECT_EQ(g.savegame.unsaved, (std::vector<StatusRaise>{{1, 4}, {2, kStatusOpen}}));
+    EXPECT_EQ(unsaved(g.savegame), (std::vector<std::pair<int, int>>{{1, 4}, {2, kStatusOpen}}));
     finish(1, 6);  // replayed, one heart: the better status stays, and is still a win to save
-    EXPECT_EQ(g.savegame.unsaved,
-              (std::vector<StatusRaise>{{1, 4}, {2, kStatusOpen}, {1, 4}, {2, kStatusOpen}}));
+    EXPECT_EQ(unsaved(g.savegame), (std::vector<std::pair<int, int>>{
+                                       {1, 4}, {2, kStatusOpen}, {1, 4}, {2, kStatusOpen}}));
     store.failFlushes = false;
     g.handleQuit();
     EXPECT_TRUE(g.savegame.unsaved.empty()) << "saved";

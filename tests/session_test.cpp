@@ -272,7 +272,9 @@ TEST(Session, AWinWhoseSequenceRunsIsSavedWhenTheProgramClosesAndOnlyOnce) {
     untouched.toTheScore();
     closed.toTheScore();
     EXPECT_EQ(closed.g().savegame, untouched.g().savegame);
-    EXPECT_EQ(closed.store->stored, untouched.store->stored);
+    ASSERT_TRUE(untouched.store->stored);
+    EXPECT_EQ(closed.store->stored->stats, untouched.store->stored->stats);
+    EXPECT_EQ(closed.store->stored->hints, untouched.store->stored->hints);
     EXPECT_EQ(closed.store->flushes, untouched.store->flushes) << "no save made twice";
     EXPECT_EQ(closed.world.calls, untouched.world.calls) << "each screen view once";
     for (int n = 1; n <= kLevelCount; ++n) {

@@ -101,6 +101,11 @@ Progress counted(Progress p, int resets, std::vector<StatusRaise> unsaved = {}) 
     return p;
 }
 
+Progress resetAt(Progress p, std::int64_t at) {
+    p.resetAt = at;
+    return p;
+}
+
 // A reset is what the player did, not what the statuses suggest: it holds on the file whatever
 // this copy had read, and a win here holds on the file whatever another copy reset.
 TEST(ProgressMerge, ResetsAndWinsAreEventsAppliedToTheFileAsItIsNow) {
@@ -121,6 +126,12 @@ TEST(ProgressMerge, ResetsAndWinsAreEventsAppliedToTheFileAsItIsNow) {
          counted(with({{2, 5}, {3, 2}}), 1)},
         {"a reset there: what this copy won before it stays gone", wonFive, wonFive,
          counted(firstRunProgress(), 1), counted(firstRunProgress(), 1)},
+        {"a reset there goes after the wins here made before it, not those made after",
+         with({{1, 5}, {2, 2}}), counted(wonFive, 0, {{3, 5, 1000}, {4, 2, 1000}, {5, 4, 3000}}),
+         resetAt(counted(firstRunProgress(), 1), 2000), resetAt(counted(with({{5, 4}}), 1), 2000)},
+        {"a reset there: what this copy raised since it read goes too, unless won as an event",
+         with({{1, 5}, {2, 2}}), with({{1, 5}, {2, 5}, {3, 2}}), counted(firstRunProgress(), 1),
+         counted(firstRunProgress(), 1)},
         {"a win here never lowers a better status there", firstRunProgress(),
          counted(with({{1, 3}, {2, 2}}), 0, {{1, 3}, {2, kStatusOpen}}), with({{1, 5}, {2, 4}}),
          with({{1, 5}, {2, 4}})},

@@ -3,6 +3,7 @@
 // starts with.
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ inline constexpr int kFirstRunHints = 3;
 struct StatusRaise {
     int level;
     int status;
+    // When it was won, in ms since 1970: a reset made elsewhere later takes it; 0, unknown,
+    // none does.
+    std::int64_t at = 0;
     bool operator==(const StatusRaise&) const = default;
 };
 
@@ -40,6 +44,7 @@ struct Progress {
     // How many times the player started again (Options, reset). Stored, so that another copy
     // of the game sharing the record sees a reset as the event it is; 0 in a record from before.
     int resets = 0;
+    std::int64_t resetAt = 0;  // when the last of them was made, in ms since 1970
     // What this copy's wins set since the record last reached the store, never stored itself:
     // against the store as it is then each still holds, whatever another copy did meanwhile (a
     // reset there included). The game clears it once a save succeeds, and at a reset.

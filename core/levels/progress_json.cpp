@@ -153,13 +153,30 @@ void decodeResets(const json& object, Progress& out, DecodedProgress& result) {
     }
 }
 
+// Milliseconds since 1970, as the reset's time is kept; 0 when missing or not a whole number.
+void decodeResetTime(const json& object, Progress& out, DecodedProgress& result) {
+    const auto it = object.find("resetAt");
+    if (it == object.end()) return;
+    if (it->is_number_unsigned() || it->is_number_integer()) {
+        const auto v = it->get<std::int64_t>();
+        if (v >= 0) {
+            out.resetAt = v;
+            return;
+        }
+    }
+    result.dropsValues = true;
+    result.repairs.push_back("resetAt: found " + describe(*it) + "; set to 0");
+}
+
 }  // namespace
 
 std::string encodeProgress(const Progress& progress) {
     const json stats = progress.stats;
     // Left out until the first reset, so that a record nobody reset reads as it always did.
-    const std::string resets =
-        progress.resets > 0 ? ",\n  \"resets\": " + std::to_string(progress.resets) : "";
+    const std::string resets = progress.resets > 0
+                                   ? ",\n  \"resets\": " + std::to_string(progress.resets) +
+                                         ",\n  \"resetAt\": " + std::to_string(progress.resetAt)
+                                   : "";
     return "{\n  \"stats\": " + stats.dump() + ",\n  \"hints\": " + std::to_string(progress.hints) +
            resets + encodeOutsideResults(progress) + "\n}\n";
 }
@@ -172,6 +189,7 @@ DecodedProgress decodeProgress(std::string_view text) {
     decodeStats(root, p, result);
     decodeHints(root, p, result);
     decodeResets(root, p, result);
+    decodeResetTime(root, p, result);
     decodeOutsideResults(root, p, result.repairs);
     result.progress = p;
     return result;
