@@ -73,7 +73,20 @@ void GameRoot::openStore() {
 }
 
 void GameRoot::writeStore() {
-    if (store_->flush(savegame) || saveNoticeShown_) return;
+    if (store_->flush(savegame)) {
+        savegame.unsaved.clear();
+        return;
+    }
+    // Another copy holds the store for a moment: the save never waits for it, and tries again
+    // on a later frame rather than leave the win to the next save point.
+    if (store_->busy() && !saveRetryArmed_) {
+        saveRetryArmed_ = true;
+        stage.after(kSaveRetryMs, [this] {
+            saveRetryArmed_ = false;
+            writeStore();
+        });
+    }
+    if (saveNoticeShown_) return;
     // Once a run, and without stopping play: every later save point tries again.
     saveNoticeShown_ = true;
     const std::string why = store_->failure();
@@ -90,8 +103,10 @@ void GameRoot::writeStore() {
 }
 
 // Nothing else writes on the desktop when the program ends: a hint taken or a reset made since
-// the last completion would be lost.
+// the last completion would be lost. So would a win whose sequence is still running: the player
+// saw it, and it is recorded now as the score screen would have.
 void GameRoot::handleQuit() {
+    if (winPending()) return recordWin(/*atScore=*/false);
     writeStore();
 }
 

@@ -60,6 +60,10 @@ struct LevelInPlay {
     double faster3 = 0;              // three times the drive gear's angle, for the small gears
     bool restart = false;            // the level starts again: its story does not replay
     bool hintsUsed = false;          // this attempt took its hint
+    // This attempt's win was recorded before its score screen, as the program was closing
+    // during the win's sequence; the score screen then records nothing again.
+    bool winRecorded = false;
+    int heldGateFrame = 0;  // the min-hearts panel's frame that recording held for the score
 };
 
 // The piece being dragged and where it was picked up.
@@ -212,6 +216,9 @@ class GameRoot {
     void restartGame();
     void restartLevelClicked();
     void handleQuit();
+    // A win decided on the board (or about to be, the outcome check still due) whose rating is
+    // not recorded yet.
+    bool winPending() const;
     void timerHandler();
     void onSplash();
     void handleActivate();
@@ -302,6 +309,7 @@ class GameRoot {
     void liftPiece(PieceLook look, int from);
     void leaveLevelMenu();
     void mainMenuSteps();
+    void recordWin(bool atScore);
 
     std::function<void()> atStart_;    // what startUp opens last, for the command line
     CalendarDate dailyDate_{0, 0, 0};  // the day the daily button shows; none yet
@@ -330,6 +338,9 @@ class GameRoot {
 
     bool saveNoticeShown_ = false;  // the player was told this run that saving fails
     static constexpr double kSaveNoticeMs = 6000;
+    // A save that gave way to another copy of the game saving tries again this much later.
+    bool saveRetryArmed_ = false;
+    static constexpr double kSaveRetryMs = 1000;
     // Last: their workers end before the rest goes.
     Background<DailyPuzzle> dailyWork_;
     Background<EditorVerdict> editorWork_;

@@ -31,6 +31,8 @@ void GameRoot::levelStart(int n) {
     std::snprintf(view, sizeof view, "Level %03d", n);
     trackScreenView(fromOutside ? outsideView(outside.origin) : view);
     level.hintsUsed = false;
+    level.winRecorded = false;
+    level.heldGateFrame = 0;
     if (n == 1) stage.gotoAndPlay(clips.hint01_mc, 2);
     if (n == 2) stage.gotoAndPlay(clips.hint02_mc, 2);
     if (n == 18) stage.gotoAndPlay(clips.hint18_mc, 2);

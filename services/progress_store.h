@@ -26,6 +26,10 @@ class ProgressStore {
     // Why the last flush failed, in a few words a player can read ("No space left on device");
     // empty when it did not.
     virtual std::string failure() const { return {}; }
+
+    // The last flush failed only because another copy of the game was saving at that moment:
+    // a flush a little later may well succeed.
+    virtual bool busy() const { return false; }
 };
 
 }  // namespace gt

@@ -83,6 +83,9 @@ Aftermath aftermathOf(Game& game, std::size_t callsFrom) {
     a.calls.assign(game.world.calls.begin() + static_cast<long>(callsFrom), game.world.calls.end());
     a.stats = g.savegame.stats;
     a.stored = game.world.store.stored;
+    // The wins not yet written carry the wall clock's time of their win, which differs between
+    // two runs; what reaches the store's file is the rest.
+    if (a.stored) a.stored->unsaved.clear();
     a.flushes = game.world.store.flushes;
     a.drive = g.stage.rotation(g.clips.redLarge_mc);
     for (ClipId gear : g.clips.firstGear) a.gears.push_back(g.stage.rotation(gear));

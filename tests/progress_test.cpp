@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/timeline.h"
 #include "game/game_root.h"
 #include "services/memory_store.h"
 
@@ -223,6 +224,122 @@ TEST_F(Progression, AResetLocksEverythingButLevelOneAndKeepsTheHints) {
         EXPECT_FALSE(answers(l)) << l;
         EXPECT_EQ(buttonFrame(l), 1) << l;
     }
+}
+
+// The level and status of each win not saved yet; when each was won is the clock's.
+std::vector<std::pair<int, int>> unsaved(const Progress& p) {
+    std::vector<std::pair<int, int>> out;
+    for (const StatusRaise& r : p.unsaved) out.emplace_back(r.level, r.status);
+    return out;
+}
+
+// A win and a reset reach the store as events: the win with what it opened, until a save takes
+// them; the reset counted, taking the wins not saved yet with it.
+TEST_F(Progression, WinsAndResetsAreRecordedAsEventsForTheStore) {
+    store.failFlushes = true;
+    finish(1, 3);
+    EXPECT_EQ(unsaved(g.savegame),
+              (std::vector<std::pair<int, int>>{{1, kStatusThreeHearts}, {2, kStatusOpen}}));
+    EXPECT_EQ(store.lastFlushed->unsaved, g.savegame.unsaved) << "each try carries them";
+    EXPECT_GT(g.savegame.unsaved[0].at, 0) << "stamped with the time it was won";
+    g.resetProgress();
+    EXPECT_EQ(g.savegame.resets, 1);
+    EXPECT_GT(g.savegame.resetAt, 0);
+    EXPECT_TRUE(g.savegame.unsaved.empty()) << "the reset came after them";
+    g.resetProgress();
+    EXPECT_EQ(g.savegame.resets, 2);
+
+    finish(1, 4);
+    EXPECT_EQ(unsaved(g.savegame), (std::vector<std::pair<int, int>>{{1, 4}, {2, kStatusOpen}}));
+    finish(1, 6);  // replayed, one heart: the better status stays, and is still a win to save
+    EXPECT_EQ(unsaved(g.savegame), (std::vector<std::pair<int, int>>{
+                                       {1, 4}, {2, kStatusOpen}, {1, 4}, {2, kStatusOpen}}));
+    store.failFlushes = false;
+    g.handleQuit();
+    EXPECT_TRUE(g.savegame.unsaved.empty()) << "saved";
+    EXPECT_EQ(store.stored->resets, 2);
+    EXPECT_EQ(store.stored->stats[1], 4);
+}
+
+// Closing during the win's sequence of a gate short of hearts: the win is recorded then, and
+// the panel still waits for the score screen, which records nothing again.
+TEST_F(Progression, AWinRecordedAsTheProgramClosesIsNotRecordedAgainAtTheScore) {
+    firstNine(2);
+    g.level.levelNumber = 10;
+    g.level.two = 4;
+    g.level.one = 6;
+    g.level.moves = 6;
+    g.level.orient = true;
+    g.level.greenSmall_mcrotate = 1;  // won, the sequence under way
+    g.stage.gotoAndPlay(g.clips.animation_mc, timeline::kSceneWin);
+    g.stage.advanceFrames(100);
+    EXPECT_FALSE(g.winPending()) << "no level in play: no sequence runs to its score";
+    g.registerUpdate();
+    ASSERT_TRUE(g.winPending());
+    const int flushes = store.flushes;
+    g.handleQuit();
+    ASSERT_TRUE(store.stored);
+    EXPECT_EQ(store.stored->stats[10], 3);
+    EXPECT_EQ(store.flushes, flushes + 1) << "one save: the win, nothing opened";
+    EXPECT_FALSE(g.winPending());
+    g.stage.advanceMs(0);
+    EXPECT_NE(g.stage.x(g.clips.minHearts.clip), 0) << "no panel over the running sequence";
+
+    // The program went on (a tab shown again): the score screen as ever, and no second count.
+    g.unlockLevel();
+    g.jumpToLevels();
+    g.stage.gotoAndPlay(g.clips.animation_mc, timeline::kSceneRest);  // as the sequence ends
+    g.unregisterUpdate();
+    EXPECT_EQ(store.flushes, flushes + 1);
+    EXPECT_EQ(g.hearts(), 19);
+    EXPECT_EQ(g.stage.currentFrame(g.clips.minHearts.min_mc), 1);
+    g.stage.advanceMs(0);
+    EXPECT_EQ(g.stage.x(g.clips.minHearts.clip), 0);
+    EXPECT_GT(g.stage.depth(g.clips.minHearts.clip), g.stage.depth(g.clips.score.clip));
+    EXPECT_EQ(buttonFrame(10), 3);
+    // A later quit on the score screen saves as any quit does, and records no win.
+    g.handleQuit();
+    EXPECT_EQ(store.stored->stats[10], 3);
+}
+
+// The store gives way while another copy saves: the save is tried again a second later, and
+// the player is told once.
+TEST_F(Progression, ASaveThatGivesWayIsTriedAgainOnALaterFrame) {
+    struct BusyStore : MemoryStore {
+        int busyFor = 2;
+        bool busyNow = false;
+        bool flush(const Progress& p) override {
+            busyNow = busyFor > 0;
+            if (busyNow) {
+                --busyFor;
+                ++flushes;
+                return false;
+            }
+            return MemoryStore::flush(p);
+        }
+        bool busy() const override { return busyNow; }
+        std::string failure() const override { return "another copy of the game is saving"; }
+    } busy;
+    GameRoot game(&busy);
+    game.openStore();
+    game.level.levelNumber = 1;
+    game.level.two = 4;
+    game.level.one = 6;
+    game.level.moves = 3;
+    game.unlockLevel();
+    EXPECT_FALSE(busy.stored) << "both saves of the win gave way";
+    const int tries = busy.flushes;
+    game.stage.advanceMs(999);
+    EXPECT_EQ(busy.flushes, tries) << "one retry armed, not one per failure";
+    game.stage.advanceMs(2);
+    ASSERT_TRUE(busy.stored);
+    EXPECT_EQ(busy.stored->stats[1], kStatusThreeHearts);
+    EXPECT_EQ(busy.stored->stats[2], kStatusOpen);
+    EXPECT_EQ(game.stage.text(game.clips.saveNotice_txt),
+              "Progress can't be saved: another copy of the game is saving");
+    const int saved = busy.flushes;
+    game.stage.advanceMs(5000);
+    EXPECT_EQ(busy.flushes, saved) << "nothing more to try once saved";
 }
 
 }  // namespace

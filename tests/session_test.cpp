@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "game/drive/keyboard.h"
 #include "game/drive/scenes.h"
 #include "game/game_root.h"
+#include "services/memory_store.h"
 #include "tests/support/fake_world.h"
 
 namespace gt {
@@ -249,6 +251,64 @@ TEST(Session, AFingersPressReachesTheGameAsAFingersAndAMousesAsAMouses) {
                   source == kFinger ? at.y - timeline::kFingerLift : at.y);
         session.pointer({Phase::Up, source, 3, at, 10});
     }
+}
+
+// One win, seen through the session twice over: left alone to its score screen, and closed
+// midway (the window shut, a tab hidden) and then going on. The closed one has the win saved
+// when it closes, as the score screen would have saved it; going on, it ends exactly as the
+// untouched one, with nothing saved, counted or shown twice.
+TEST(Session, AWinWhoseSequenceRunsIsSavedWhenTheProgramClosesAndOnlyOnce) {
+    struct Run {
+        Scene scene;
+        FakeWorld world;
+        std::optional<Session> session;
+        MemoryStore* store = nullptr;
+        explicit Run(std::string& error) {
+            if (!scene.choose("win", error)) return;
+            Services s = scene.services();
+            s.analytics = &world.analytics;
+            store = static_cast<MemoryStore*>(s.store);
+            session.emplace(s);
+            if (!scene.playTo(session->game(), session->keys(), error)) session.reset();
+        }
+        GameRoot& g() { return session->game(); }
+        void toTheScore() {
+            for (int f = 0; f < 900 && g().stage.x(g().clips.score.clip) != 0; ++f) {
+                g().stage.advanceFrames(1);
+            }
+            g().stage.advanceFrames(40);
+        }
+    };
+    std::string error;
+    Run untouched(error);
+    ASSERT_TRUE(untouched.session) << error;
+    Run closed(error);
+    ASSERT_TRUE(closed.session) << error;
+    const int level = closed.g().level.levelNumber;
+    ASSERT_LT(closed.g().stage.currentFrame(closed.g().clips.animation_mc), timeline::kSceneScore);
+    const std::vector<std::string> viewsBefore = closed.world.calls;
+
+    closed.session->quit();
+    ASSERT_TRUE(closed.store->stored);
+    EXPECT_EQ(closed.store->stored->stats[level], kStatusThreeHearts) << "the win the player saw";
+    EXPECT_EQ(closed.store->stored->stats[level + 1], kStatusOpen) << "and what it opens";
+    EXPECT_EQ(closed.world.calls, viewsBefore) << "no screen shown or counted yet";
+    EXPECT_NE(closed.g().stage.x(closed.g().clips.score.clip), 0) << "the sequence runs on";
+
+    untouched.toTheScore();
+    closed.toTheScore();
+    EXPECT_EQ(closed.g().savegame, untouched.g().savegame);
+    ASSERT_TRUE(untouched.store->stored);
+    EXPECT_EQ(closed.store->stored->stats, untouched.store->stored->stats);
+    EXPECT_EQ(closed.store->stored->hints, untouched.store->stored->hints);
+    EXPECT_EQ(closed.store->flushes, untouched.store->flushes) << "no save made twice";
+    EXPECT_EQ(closed.world.calls, untouched.world.calls) << "each screen view once";
+    for (int n = 1; n <= kLevelCount; ++n) {
+        EXPECT_EQ(closed.g().stage.currentFrame(closed.g().clips.go.level[n]),
+                  untouched.g().stage.currentFrame(untouched.g().clips.go.level[n]))
+            << "level button " << n;
+    }
+    EXPECT_EQ(closed.g().stage.x(closed.g().clips.score.clip), 0);
 }
 
 // A driver that plays for `steps` polls and then ends.

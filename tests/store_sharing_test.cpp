@@ -1,8 +1,10 @@
 // The progress file shared: two copies of the game on one folder, a save file that is a
 // symlink, temporary files left by a killed save, and repairs that must not cost the original.
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@
 #include "core/levels/progress_json.h"
 #include "core/levels/progress_merge.h"
 #include "platform/desktop/file_store.h"
+#include "platform/desktop/stale_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace gt::desktop {
@@ -29,6 +32,7 @@ namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 std::string readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -87,6 +91,56 @@ TEST(ProgressMerge, WhatThisCopyChangedGoesOntoTheFileAsItIsNow) {
     };
     for (const auto& row : table) {
         EXPECT_EQ(mergeProgress(base, row.mine, row.theirs), row.expected) << row.name;
+    }
+}
+
+// The same with the record's count of resets, and this copy's wins as events.
+Progress counted(Progress p, int resets, std::vector<StatusRaise> unsaved = {}) {
+    p.resets = resets;
+    p.unsaved = std::move(unsaved);
+    return p;
+}
+
+Progress resetAt(Progress p, std::int64_t at) {
+    p.resetAt = at;
+    return p;
+}
+
+// A reset is what the player did, not what the statuses suggest: it holds on the file whatever
+// this copy had read, and a win here holds on the file whatever another copy reset.
+TEST(ProgressMerge, ResetsAndWinsAreEventsAppliedToTheFileAsItIsNow) {
+    const Progress wonFive = with({{1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}, {6, 2}});
+    const struct {
+        const char* name;
+        Progress base, mine, theirs, expected;
+    } table[] = {
+        {"a reset here with nothing above first run: the other copy's wins go", firstRunProgress(),
+         counted(firstRunProgress(), 1), wonFive, counted(firstRunProgress(), 1)},
+        {"a second reset here, after the other won again", counted(firstRunProgress(), 1),
+         counted(firstRunProgress(), 2), counted(with({{1, 4}, {2, 2}}), 1),
+         counted(firstRunProgress(), 2)},
+        {"the count grows by this copy's resets over the file's", firstRunProgress(),
+         counted(firstRunProgress(), 1), counted(wonFive, 3), counted(firstRunProgress(), 4)},
+        {"a reset there, then a win here on a level won before it", wonFive,
+         counted(wonFive, 0, {{2, 5}, {3, kStatusOpen}}), counted(firstRunProgress(), 1),
+         counted(with({{2, 5}, {3, 2}}), 1)},
+        {"a reset there: what this copy won before it stays gone", wonFive, wonFive,
+         counted(firstRunProgress(), 1), counted(firstRunProgress(), 1)},
+        {"a reset there goes after the wins here made before it, not those made after",
+         with({{1, 5}, {2, 2}}), counted(wonFive, 0, {{3, 5, 1000}, {4, 2, 1000}, {5, 4, 3000}}),
+         resetAt(counted(firstRunProgress(), 1), 2000), resetAt(counted(with({{5, 4}}), 1), 2000)},
+        {"a reset there: what this copy raised since it read goes too, unless won as an event",
+         with({{1, 5}, {2, 2}}), with({{1, 5}, {2, 5}, {3, 2}}), counted(firstRunProgress(), 1),
+         counted(firstRunProgress(), 1)},
+        {"a win here never lowers a better status there", firstRunProgress(),
+         counted(with({{1, 3}, {2, 2}}), 0, {{1, 3}, {2, kStatusOpen}}), with({{1, 5}, {2, 4}}),
+         with({{1, 5}, {2, 4}})},
+        {"wins here after a reset here", wonFive,
+         counted(with({{1, 4}, {2, 2}}), 1, {{1, 4}, {2, kStatusOpen}}), wonFive,
+         counted(with({{1, 4}, {2, 2}}), 1)},
+    };
+    for (const auto& row : table) {
+        EXPECT_EQ(mergeProgress(row.base, row.mine, row.theirs), row.expected) << row.name;
     }
 }
 
@@ -223,6 +277,72 @@ TEST_F(SharedStoreTest, TwoCopiesOnOneFolderLoseNothingToEachOther) {
     EXPECT_THAT(log, IsEmpty());
 }
 
+// Through the file: copy A opens a fresh folder, B wins levels 1-5, A resets and quits; B, still
+// showing its wins, replays level 1, and A resets once more.
+TEST_F(SharedStoreTest, AResetHoldsOnTheFileWhateverThisCopyHadRead) {
+    FileStore a = store();
+    FileStore b = store();
+    EXPECT_FALSE(a.open());
+    EXPECT_FALSE(b.open());
+    Progress bView = with({{1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}, {6, 2}});
+    ASSERT_TRUE(b.flush(bView));
+
+    ASSERT_TRUE(a.flush(counted(firstRunProgress(), 1)));
+    EXPECT_EQ(store().open(), counted(firstRunProgress(), 1));
+
+    // B's level 1 again: saved though its own view shows it won before, with what it opens.
+    bView.unsaved = {{1, 5}, {2, kStatusOpen}};
+    ASSERT_TRUE(b.flush(bView));
+    bView.unsaved.clear();
+    EXPECT_EQ(store().open(), counted(with({{1, 5}, {2, 2}}), 1));
+
+    ASSERT_TRUE(a.flush(counted(firstRunProgress(), 2)));
+    EXPECT_EQ(store().open(), counted(firstRunProgress(), 2));
+    // B saves again (a hint, say): none of its old wins comes back.
+    bView.hints = 2;
+    ASSERT_TRUE(b.flush(bView));
+    EXPECT_EQ(store().open(), counted(with({}, 2), 2));
+    EXPECT_THAT(log, IsEmpty());
+}
+
+// A file from before resets were counted reads as none made, and gains the key only at the first.
+TEST_F(SharedStoreTest, AFileWithoutACountOfResetsReadsAsNoneYet) {
+    std::string stats = "[2,5,2";
+    for (int level = 3; level <= kLevelCount; ++level) stats += ",1";
+    writeBytes(file(), "{\"stats\":" + stats + "],\"hints\":3}");
+    FileStore s = store();
+    const auto opened = s.open();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->resets, 0);
+    EXPECT_THAT(log, IsEmpty()) << "a missing count is no repair";
+    ASSERT_TRUE(s.flush(*opened));
+    EXPECT_THAT(readBytes(file()), Not(HasSubstr("resets")));
+    ASSERT_TRUE(s.flush(counted(firstRunProgress(), 1)));
+    EXPECT_THAT(readBytes(file()), HasSubstr("\"resets\": 1"));
+}
+
+// A copy stopped while it holds the folder: a save gives way at once and says so, once.
+TEST_F(SharedStoreTest, ASaveNeverWaitsForTheFolderLock) {
+    FileStore s = store();
+    ASSERT_TRUE(s.flush(with({{1, 5}})));
+    log.clear();
+    {
+        const int held = ::open(dir().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+        EXPECT_FALSE(s.flush(with({{1, 5}, {2, 4}})));
+        EXPECT_TRUE(s.busy());
+        EXPECT_THAT(s.failure(), HasSubstr("another copy of the game is saving"));
+        EXPECT_FALSE(s.flush(with({{1, 5}, {2, 4}})));
+        ::close(held);
+    }
+    ASSERT_EQ(log.size(), 1u) << "one line for a run of busy saves";
+    EXPECT_THAT(log[0], HasSubstr("another copy of the game is saving"));
+    ASSERT_TRUE(s.flush(with({{1, 5}, {2, 4}})));
+    EXPECT_FALSE(s.busy());
+    EXPECT_EQ(store().open(), with({{1, 5}, {2, 4}}));
+}
+
 // The same at full speed: two threads, each its own store on the folder, saving after every
 // level won. Without the lock around read, merge and rename, one overwrites the other.
 TEST_F(SharedStoreTest, TwoCopiesSavingAtOnceLoseNoWin) {
@@ -231,7 +351,11 @@ TEST_F(SharedStoreTest, TwoCopiesSavingAtOnceLoseNoWin) {
         Progress p = s.open().value_or(firstRunProgress());
         for (int level = firstLevel; level <= lastLevel; ++level) {
             p.stats[level] = 5;
-            s.flush(p);
+            // A save gives way while the other holds the folder; the game tries again later.
+            while (!s.flush(p)) {
+                ASSERT_TRUE(s.busy()) << s.failure();
+                std::this_thread::yield();
+            }
         }
     };
     std::thread a(play, 2, 28);
@@ -259,6 +383,40 @@ TEST_F(SharedStoreTest, TemporaryFilesOfAKilledSaveGoAtStart) {
                             "zynhutei88.json.tmp-d1r3c7", "zynhutei88.json.tmp-longer-name"));
     ASSERT_EQ(log.size(), 1u);
     EXPECT_THAT(log[0], HasSubstr("removed 2 temporary files"));
+}
+
+// Where the folder cannot be locked a temporary file may be another copy's save in progress:
+// only one untouched for a minute and held open by no process counts as left by a kill.
+TEST_F(SharedStoreTest, WithoutLocksOnlyProvablyDeadTemporaryFilesCount) {
+    const fs::path tmp = dir() / "zynhutei88.json.tmp-a1B2c3";
+    writeBytes(tmp, "{\"stats\":[2,2");
+    const std::time_t now = std::time(nullptr);
+    auto agedBy = [&](std::time_t seconds) {
+        const struct timespec times[2] = {{now - seconds, 0}, {now - seconds, 0}};
+        EXPECT_EQ(::utimensat(AT_FDCWD, tmp.c_str(), times, 0), 0);
+        struct stat st {};
+        EXPECT_EQ(::lstat(tmp.c_str(), &st), 0);
+        return st;
+    };
+    const struct {
+        const char* name;
+        std::time_t age;
+        bool heldOpen, stale;
+    } table[] = {
+        {"just written", 0, false, false},
+        {"a second short of a minute", kStaleAfterSeconds - 1, false, false},
+        {"a minute old and closed", kStaleAfterSeconds, false, true},
+        {"an hour old and closed", 3600, false, true},
+        {"an hour old but still open", 3600, true, false},
+    };
+    for (const auto& row : table) {
+        const int fd = row.heldOpen ? ::open(tmp.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+        const struct stat st = agedBy(row.age);
+        EXPECT_EQ(provablyStale(st, now), row.stale) << row.name;
+        if (fd >= 0) ::close(fd);
+    }
+    // Where no process can be looked at, age alone decides.
+    EXPECT_TRUE(provablyStale(agedBy(3600), now, dir() / "no-proc"));
 }
 
 // A save file that is a symlink (a player keeping progress in a synced folder) stays one: the

@@ -165,12 +165,45 @@ std::string encodedTaught(const Progress& progress) {
     return ",\n  \"taught\": " + names.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+// Missing in every record written before resets were counted: none then.
+void decodeResets(const json& object, Progress& out, DecodedProgress& result) {
+    const auto it = object.find("resets");
+    if (it == object.end()) return;
+    const std::optional<int> resets = clampedInteger(*it, 0, std::numeric_limits<int>::max());
+    out.resets = resets.value_or(0);
+    if (!isExactly(*it, out.resets)) {
+        result.dropsValues = true;
+        result.repairs.push_back("resets: found " + describe(*it) + "; set to " +
+                                 std::to_string(out.resets));
+    }
+}
+
+// Milliseconds since 1970, as the reset's time is kept; 0 when missing or not a whole number.
+void decodeResetTime(const json& object, Progress& out, DecodedProgress& result) {
+    const auto it = object.find("resetAt");
+    if (it == object.end()) return;
+    if (it->is_number_unsigned() || it->is_number_integer()) {
+        const auto v = it->get<std::int64_t>();
+        if (v >= 0) {
+            out.resetAt = v;
+            return;
+        }
+    }
+    result.dropsValues = true;
+    result.repairs.push_back("resetAt: found " + describe(*it) + "; set to 0");
+}
+
 }  // namespace
 
 std::string encodeProgress(const Progress& progress) {
     const json stats = progress.stats;
+    // Left out until the first reset, so that a record nobody reset reads as it always did.
+    const std::string resets = progress.resets > 0
+                                   ? ",\n  \"resets\": " + std::to_string(progress.resets) +
+                                         ",\n  \"resetAt\": " + std::to_string(progress.resetAt)
+                                   : "";
     return "{\n  \"stats\": " + stats.dump() + ",\n  \"hints\": " + std::to_string(progress.hints) +
-           encodeOutsideResults(progress) + encodedTaught(progress) + "\n}\n";
+           resets + encodeOutsideResults(progress) + encodedTaught(progress) + "\n}\n";
 }
 
 DecodedProgress decodeProgress(std::string_view text) {
@@ -180,6 +213,8 @@ DecodedProgress decodeProgress(std::string_view text) {
     Progress p{};
     decodeStats(root, p, result);
     decodeHints(root, p, result);
+    decodeResets(root, p, result);
+    decodeResetTime(root, p, result);
     decodeOutsideResults(root, p, result.repairs);
     decodeTaught(root, p, result);
     result.progress = p;

@@ -19,6 +19,7 @@
 #include "platform/common/small_file.h"
 #include "platform/desktop/folder_lock.h"
 #include "platform/desktop/save_plan.h"
+#include "platform/desktop/stale_file.h"
 
 namespace gt::desktop {
 namespace {
@@ -30,9 +31,9 @@ namespace fs = std::filesystem;
 constexpr std::size_t kMaxFileBytes = 1 << 20;
 // Names tried for one moved-aside file before giving up, should the same second recur.
 constexpr int kMaxAsideNames = 1000;
-// A save takes milliseconds; a copy of the game holding the folder this long is stuck, and this
-// save gives way rather than freeze play (the next save point tries again).
-constexpr int kLockWaitMs = 5000;
+// A save never waits for the folder: another copy saving holds it for milliseconds, a stopped
+// copy for ever, and the game's thread must not freeze either way. The game tries again later.
+constexpr int kLockWaitMs = 0;
 // As many links as the kernel itself follows before ELOOP.
 constexpr int kMaxLinks = 40;
 
@@ -121,8 +122,12 @@ std::optional<Progress> FileStore::open() {
 
 bool FileStore::flush(const Progress& progress) {
     failure_.clear();
+    busy_ = false;
     try {
-        if (write(progress)) return true;
+        const bool ok = write(progress);
+        if (!busy_) busyTold_ = false;
+        if (ok) return true;
+        if (!failure_.empty()) return false;
     } catch (const std::exception& e) {
         say("could not save progress to " + file_.string() + ": " + e.what());
         failure_ = e.what();
@@ -206,11 +211,14 @@ void FileStore::removeStaleTemporaries(const fs::path& target) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return;
     // Our own saves hold this lock while their temporary file exists: any found under it was
-    // left by a save that was killed.
+    // left by a save that was killed. Busy, another copy is saving: its file is live.
     const FolderLock lock(folder, kLockWaitMs);
     if (lock.state() == FolderLock::State::Busy || lock.state() == FolderLock::State::Failed) {
         return;
     }
+    // Without locks another copy may be writing one now: only the provably dead go.
+    const bool locked = lock.state() == FolderLock::State::Held;
+    const std::time_t now = std::time(nullptr);  // against the file system's own times
     const std::string targetName = target.filename().string();
     std::vector<std::string> removed;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -218,6 +226,7 @@ void FileStore::removeStaleTemporaries(const fs::path& target) {
         if (!isTemporaryName(name, targetName)) continue;
         struct stat st;
         if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (!locked && !provablyStale(st, now)) continue;
         if (::unlink(it->path().c_str()) == 0) removed.push_back(name);
     }
     if (removed.empty()) return;
@@ -251,10 +260,15 @@ bool FileStore::write(const Progress& progress) {
         case FolderLock::State::Held:
         case FolderLock::State::Unsupported:
             break;
-        case FolderLock::State::Busy:
-            return fail("another copy of the game has been saving there for " +
-                            std::to_string(kLockWaitMs / 1000) + " s",
-                        lock.error());
+        case FolderLock::State::Busy: {
+            // Told once for a run of them: the game tries again every second while a copy
+            // that was stopped holds the folder.
+            busy_ = true;
+            failure_ = "another copy of the game is saving there";
+            if (!busyTold_) say("could not save progress to " + file_.string() + ": " + failure_);
+            busyTold_ = true;
+            return false;
+        }
         case FolderLock::State::Failed:
             return fail("opening directory " + folderName, lock.error());
     }

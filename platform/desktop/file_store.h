@@ -22,7 +22,8 @@ class FileStore : public ProgressStore {
     // No file or an empty file: std::nullopt, nothing logged. A file that cannot be read or
     // parsed is renamed to <file>.broken-YYYYMMDD-HHMMSS[-N] and std::nullopt returned. A
     // damaged record comes back repaired, each repair logged. Temporary files that an
-    // interrupted save left beside the file are removed.
+    // interrupted save left beside the file are removed: under the folder's lock all of them,
+    // where the file system has no locks only those provably stale (provablyStale).
     std::optional<Progress> open() override;
 
     // Under a lock on the folder: reads the file as it is now, merges into it what changed here
@@ -34,6 +35,9 @@ class FileStore : public ProgressStore {
     // one line is logged and false returned. Never throws.
     bool flush(const Progress& progress) override;
     std::string failure() const override { return failure_; }
+    // The folder's lock was held by another copy: the flush gave way at once instead of
+    // waiting for it.
+    bool busy() const override { return busy_; }
 
     const std::filesystem::path& path() const { return file_; }
 
@@ -52,6 +56,8 @@ class FileStore : public ProgressStore {
     std::filesystem::path file_;
     LogSink log_;
     std::string failure_;  // why the last flush failed
+    bool busy_ = false;
+    bool busyTold_ = false;  // the log has the busy folder already
     Clock clock_;
     // What this store last read from or wrote to the file: what changed since is what a flush
     // merges into the file as it is then. Before open() nothing was read, and a flush writes

@@ -2,11 +2,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "game/drive/autoplay.h"
@@ -28,6 +30,8 @@
 namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
+// Tries of the last save, 50 ms apart, while another copy holds the progress folder.
+constexpr int kExitSaveTries = 40;
 
 extern "C" void onStopSignal(int) {
     stopRequested = 1;
@@ -189,6 +193,12 @@ int play(const gt::desktop::Options& o, const gt::desktop::Opened& opened) {
         if (status != 0) return status;
     }
     session.quit();
+    // The last save gave way to another copy saving at that moment. Play is over and nothing
+    // waits on this thread now, so it may try again a little longer before the program ends.
+    for (int tries = 0; tries < kExitSaveTries && store.busy(); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        session.quit();
+    }
     if (driver) {
         if (driver->state() == Autoplay::State::Failed) {
             std::fprintf(stderr, "geartrain: autoplay: %s\n", driver->error().c_str());
