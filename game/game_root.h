@@ -291,7 +291,11 @@ class GameRoot {
     int jamShake_ = 0;  // ticks of shaking left
 
     bool saveNoticeShown_ = false;  // the player was told this run that saving fails
-    static constexpr double kSaveNoticeMs = 6000;
+    // A line over whatever is up, for a few seconds, once the current handler has run (so that
+    // a screen it brings up does not cover it): that saving fails, that a level has no hint.
+    void showNotice(const std::string& text);
+    static constexpr double kNoticeMs = 6000;
+    int noticeShown_ = 0;  // counts notices, so that only the last one's timer parks it
     // Last: their workers end before the rest goes.
     Background<DailyPuzzle> dailyWork_;
     Background<EditorVerdict> editorWork_;
