@@ -78,6 +78,19 @@ void GameRoot::writeStore() {
     showNotice("Progress can't be saved" + (why.empty() ? std::string() : ": " + why));
 }
 
+void GameRoot::storeChangedOutside() {
+    std::optional<Progress> now = store_->changedOutside(savegame);
+    if (!now) return;
+    // As for a reset: a level locked there stops answering here before the statuses change.
+    removeListeners();
+    savegame = std::move(*now);
+    addListeners();
+    levelStatus();
+    stage.setText(clips.hints_txt, std::to_string(savegame.hints));
+    stage.setText(clips.go.hearts_txt, std::to_string(hearts()));
+    showDaily();
+}
+
 void GameRoot::showNotice(const std::string& text) {
     stage.setText(clips.saveNotice_txt, text);
     const int shown = ++noticeShown_;

@@ -106,6 +106,9 @@ class GameRoot {
     Progress savegame = firstRunProgress();  // the store's data in memory
     void openStore();
     void writeStore();
+    // The stored record changed under another writer (another tab): take it in, with what this
+    // run has not written yet kept, and bring the buttons and counts up to date.
+    void storeChangedOutside();
     int hearts() const { return heartsTotal(savegame); }
     int& status(int n) { return savegame.stats[n]; }
 
