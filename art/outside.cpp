@@ -112,7 +112,11 @@ void drawDailyButton(Painter& p, const ClipView& c) {
     const double heartH = h * 0.15, rowY = midY + h * 0.2;
     for (int k = 0; k < 3; ++k)
         heart(p, left + heartH * 0.65 + k * heartH * 1.45, rowY, heartH, k < hearts);
-    const std::string run = streak > 0 ? std::to_string(streak) + "-day streak" : "no streak yet";
+    // Without a date ("-") the second line says why, in place of a streak.
+    const bool dated = date.size() == 3;
+    const std::string run = !dated       ? std::string(lines.size() > 1 ? lines[1] : "")
+                            : streak > 0 ? std::to_string(streak) + "-day streak"
+                                         : "no streak yet";
     const double runX = left + heartH * 4.6;
     label(p, run, runX, rowY, fittedSize(p, run, h * 0.2, w / 2 - 26 - runX, false), kInkSoft,
           false, TextAlign::Left);

@@ -21,11 +21,16 @@ CalendarDate GameRoot::today() const {
 }
 
 // The button's text, a line each: the date ("Fri 14 Mar"), the streak of days won, and today's
-// hearts (0 before a win). A new day sets its puzzle making on the worker: it is ready long
+// hearts (0 before a win); on a clock whose date cannot be read, "-" and why in place of the
+// streak. A new day sets its puzzle making on the worker: it is ready long
 // before a finger reaches the button.
 void GameRoot::showDaily() {
     const CalendarDate day = today();
-    if (!isCalendarDate(day)) return;
+    if (!isCalendarDate(day)) {
+        // A clock set outside the years 1 to 9999 names no day there is a puzzle for.
+        stage.setText(clips.mainMenu.daily_btn, "-\nThe date cannot be read\n0");
+        return;
+    }
     if (day != dailyDate_) {
         dailyDate_ = day;
         dailyPuzzle_.reset();
@@ -52,6 +57,7 @@ const DailyPuzzle& GameRoot::puzzleOfTheDay() {
 void GameRoot::dailyClicked() {
     // The day may have turned since the menu came up.
     showDaily();
+    if (!isCalendarDate(today())) return;
     playOutside(dailyLevel(puzzleOfTheDay()));
 }
 

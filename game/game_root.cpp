@@ -90,15 +90,31 @@ void GameRoot::writeStore() {
     // Once a run, and without stopping play: every later save point tries again.
     saveNoticeShown_ = true;
     const std::string why = store_->failure();
-    stage.setText(clips.saveNotice_txt,
-                  "Progress can't be saved" + (why.empty() ? std::string() : ": " + why));
-    // Shown once the handler that saved has run, so that the screen it brings up (the score
-    // screen after a win) does not cover it.
-    stage.after(0, [this] {
+    showNotice("Progress can't be saved" + (why.empty() ? std::string() : ": " + why));
+}
+
+void GameRoot::storeChangedOutside() {
+    std::optional<Progress> now = store_->changedOutside(savegame);
+    if (!now) return;
+    // As for a reset: a level locked there stops answering here before the statuses change.
+    removeListeners();
+    savegame = std::move(*now);
+    addListeners();
+    levelStatus();
+    stage.setText(clips.hints_txt, std::to_string(savegame.hints));
+    stage.setText(clips.go.hearts_txt, std::to_string(hearts()));
+    showDaily();
+}
+
+void GameRoot::showNotice(const std::string& text) {
+    stage.setText(clips.saveNotice_txt, text);
+    const int shown = ++noticeShown_;
+    stage.after(0, [this, shown] {
         stage.setX(clips.saveNotice_txt, timeline::kNoticeX);
         stage.bringToFront(clips.saveNotice_txt);
-        stage.after(kSaveNoticeMs,
-                    [this] { stage.setX(clips.saveNotice_txt, timeline::kPanelParkedX); });
+        stage.after(kNoticeMs, [this, shown] {
+            if (shown == noticeShown_) stage.setX(clips.saveNotice_txt, timeline::kPanelParkedX);
+        });
     });
 }
 

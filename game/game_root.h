@@ -113,6 +113,9 @@ class GameRoot {
     Progress savegame = firstRunProgress();  // the store's data in memory
     void openStore();
     void writeStore();
+    // The stored record changed under another writer (another tab): take it in, with what this
+    // run has not written yet kept, and bring the buttons and counts up to date.
+    void storeChangedOutside();
     int hearts() const { return heartsTotal(savegame); }
     int& status(int n) { return savegame.stats[n]; }
 
@@ -337,7 +340,11 @@ class GameRoot {
     static constexpr double kCheckingMinMs = 700;
 
     bool saveNoticeShown_ = false;  // the player was told this run that saving fails
-    static constexpr double kSaveNoticeMs = 6000;
+    // A line over whatever is up, for a few seconds, once the current handler has run (so that
+    // a screen it brings up does not cover it): that saving fails, that a level has no hint.
+    void showNotice(const std::string& text);
+    static constexpr double kNoticeMs = 6000;
+    int noticeShown_ = 0;  // counts notices, so that only the last one's timer parks it
     // A save that gave way to another copy of the game saving tries again this much later.
     bool saveRetryArmed_ = false;
     static constexpr double kSaveRetryMs = 1000;

@@ -10,9 +10,20 @@
 namespace gt {
 
 void GameRoot::hintsClicked() {
-    if (savegame.hints > 0 && !level.hintsUsed) {
+    // A try of the editor's board is kept nowhere: it has a hint of its own, and the player's
+    // stock stays as it is, in memory and on disk.
+    const bool trial = tryingEditorBoard();
+    const int left = trial ? 1 : savegame.hints;
+    if (left > 0 && !level.hintsUsed) {
         const HintLayout* hint = playingOutside() ? &outside.hint : hintLayout(level.levelNumber);
         if (!hint) return;  // levels 1 and 44 have none, and spend none
+        // A level one drop from its win at the start has nothing to show: its hint is the start.
+        const LevelLayout& start =
+            playingOutside() ? outside.layout : levelLayout(level.levelNumber);
+        if (!hintChangesBoard(start.cell, hint->cell)) {
+            showNotice("No hint here: one drop wins this level");
+            return;
+        }
         // A board that already stands as the hint sets it would gain nothing from it.
         if (!hintChangesBoard(board.contentCell, hint->cell)) return;
         std::array<int, kGearPieces> before{};
@@ -28,10 +39,12 @@ void GameRoot::hintsClicked() {
         level.moves = 0;
         showMovesLeft();
         stage.gotoAndStop(clips.thermo_mc, 1);
-        --savegame.hints;
-        stage.setText(clips.hints_txt, std::to_string(savegame.hints));
+        if (!trial) {
+            --savegame.hints;
+            stage.setText(clips.hints_txt, std::to_string(savegame.hints));
+        }
         level.hintsUsed = true;
-    } else if (savegame.hints <= 0) {
+    } else if (left <= 0) {
         showPanel(clips.purchase.clip);
         stage.setText(clips.purchase.hints_txt, std::to_string(savegame.hints));
     }

@@ -23,6 +23,15 @@ class ProgressStore {
     // Writes to disk; failures are logged by the store. False when the record was not saved.
     virtual bool flush(const Progress& progress) = 0;
 
+    // When another writer (another tab of the game) has changed the stored record since this
+    // store last read or wrote it: that record with what changed in `mine` since merged in
+    // (mergeProgress), and the store now counts the stored record as read. std::nullopt when
+    // nothing changed there, or where no one else writes.
+    virtual std::optional<Progress> changedOutside(const Progress& mine) {
+        (void)mine;
+        return std::nullopt;
+    }
+
     // Why the last flush failed, in a few words a player can read ("No space left on device");
     // empty when it did not.
     virtual std::string failure() const { return {}; }

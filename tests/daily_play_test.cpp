@@ -266,5 +266,32 @@ TEST(DailyButton, ADayThatTurnsWhileTheGameRunsBringsItsOwnPuzzle) {
     EXPECT_EQ(day.game().outside.layout.cell, dailyPuzzle({2025, 3, 15}).proof.layout.cell);
 }
 
+// A clock outside the years 1 to 9999 names no day: the button says so, and pressing it leaves
+// the game on the main menu, however the clock got there.
+TEST(DailyButton, AClockOutsideTheCalendarLeavesTheButtonSayingSo) {
+    const struct {
+        const char* name;
+        CalendarDate atStart, atPress;
+    } cases[] = {
+        {"year 0 from the start", {0, 0, 0}, {0, 0, 0}},
+        {"year 10000 from the start", {10000, 1, 1}, {10000, 1, 1}},
+        {"a negative year", {-44, 3, 15}, {-44, 3, 15}},
+        {"a good day, then the clock jumps", kFriday, {10000, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryStore store;
+        DailyGame day(store, c.atStart);
+        day.game().startUp();
+        day.run->settle();
+        day.date = c.atPress;
+        day.p->click(day.game().clips.mainMenu.daily_btn);
+        day.run->settle();
+        EXPECT_FALSE(day.game().playingOutside());
+        EXPECT_EQ(day.button(), "-\nThe date cannot be read\n0");
+        EXPECT_EQ(day.game().stage.x(day.game().clips.mainMenu.clip), 0) << "still on the menu";
+    }
+}
+
 }  // namespace
 }  // namespace gt

@@ -46,6 +46,20 @@ TEST(LevelFile, LoadsALevelWithItsHintAroundCommentsAndBlankLines) {
     EXPECT_FALSE(alone.file->hint.has_value());
 }
 
+// Some editors save UTF-8 with a byte-order mark in front: it is not part of the level number.
+TEST(LevelFile, ALeadingByteOrderMarkIsSkipped) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const LevelFileLoad load = loadLevelFile("mine.level", bom + std::string(kLevel) + "\n");
+    ASSERT_TRUE(load.errors.empty()) << load.errors.front();
+    ASSERT_TRUE(load.file.has_value());
+    EXPECT_EQ(load.file->number, 55);
+    // Only at the very start: one inside the line is a fault like any other.
+    const LevelFileLoad inside =
+        loadLevelFile("mine.level", "55 " + bom + std::string(kLevel.substr(3)));
+    EXPECT_EQ(inside.errors,
+              std::vector<std::string>{"mine.level:1: unknown piece '\\xef\\xbb\\xbfDR01_mc'"});
+}
+
 // Every level of the game, written out as a file of its own, loads back proven.
 TEST(LevelFile, EveryBuiltInLevelLoadsFromAFileOfItsOwn) {
     for (int n = 1; n <= kLevelCount; ++n) {
@@ -104,6 +118,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {"mine.level:1: unknown piece 'XX01_mc'", "mine.level:1: UD01_mc named twice",
                     "mine.level:1: par '9' is not a number from 2 to 8",
                     "mine.level:1: orient 'yes' is neither true nor false"}},
+        // What the file holds is echoed quoted, escaped and cut, never raw onto the terminal.
+        BrokenFile{"ControlBytesInAField",
+                   "55 \x1b]0;pwned\x07 YL01_mc UD01_mc . . . . UD02_mc 2 tr\x01ue",
+                   {"mine.level:1: unknown piece '\\x1b]0;pwned\\x07'",
+                    "mine.level:1: orient 'tr\\x01ue' is neither true nor false"}},
+        BrokenFile{"AHugeField",
+                   "55 " + std::string(60000, 'X') + " YL01_mc UD01_mc . . . . UD02_mc 2 true",
+                   {"mine.level:1: unknown piece '" + std::string(40, 'X') + "'... (60000 bytes)"}},
         BrokenFile{"TooManyPieces",
                    "55 DR01_mc YL01_mc UD01_mc DR02_mc YL02_mc YL03_mc YL04_mc UD02_mc 2 true",
                    {"mine.level:1: 8 pieces; a layout has 4 to 7 (1 to 4 empty cells)"}},

@@ -44,6 +44,12 @@ refused "won at the start" "levelcheck code: That level is won before the first 
         code '1 DR01_mc YL01_mc UD01_mc . . UD02_mc . . 2 true'
 refused "unknown piece" "levelcheck code: unknown piece 'XX01_mc'" \
         code '1 XX01_mc . UD01_mc YL01_mc . UD02_mc . . 2 true'
+# A field of the line reaches the terminal quoted, escaped and cut, never raw.
+refused "control bytes in a field" "levelcheck code: unknown piece '\\x1b[2J\\x07'" \
+        code "$(printf '1 \033[2J\007 . UD01_mc YL01_mc . UD02_mc . . 2 true')"
+long=$(printf 'X%.0s' $(seq 1 60000))
+refused "a 60 KB field" "levelcheck code: unknown piece 'XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX'... (60000 bytes)" \
+        code "1 $long . UD01_mc YL01_mc . UD02_mc . . 2 true"
 
 # The daily puzzle of a date, the same as the tests pin.
 check "daily" \

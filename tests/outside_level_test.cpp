@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "content/timeline.h"
 #include "core/levels/share_code.h"
 #include "core/levels/solver.h"
 #include "game/game_root.h"
@@ -150,13 +151,79 @@ TEST_F(OutsideLevelTest, ALevelFilesHintIsTheOneGiven) {
     for (int c : kPlayableCells) EXPECT_EQ(g.board.contentCell[c], hintLayout(20)->cell[c]) << c;
 }
 
-TEST_F(OutsideLevelTest, AHintOnALevelOneDropFromAWinSpendsNothing) {
-    // Level 2 is won in one drop: its start is its own hint.
+// A level won in one drop from its start has no hint to give: its hint would be the start
+// itself. After a drop that decides nothing the button says so, and neither the board nor the
+// stock of hints changes.
+TEST_F(OutsideLevelTest, AHintOnALevelOneDropFromAWinSaysSoAndSpendsNothing) {
     const LevelLayout& level2 = levelLayout(2);
-    start(sharedLevel(proveSharedLevel({level2.cell, level2.orient})));
-    const int hints = g.savegame.hints;
-    p.click(g.clips.hints_btn);
-    EXPECT_EQ(g.savegame.hints, hints);
+    const struct {
+        const char* name;
+        ProvenLevel proof;
+    } cases[] = {
+        {"3G89X8Y", proofOf("3G89X8Y")},
+        {"H8GWQZW", proofOf("H8GWQZW")},
+        {"Q3Q9F0W", proofOf("Q3Q9F0W")},
+        {"level 2 shared", proveSharedLevel({level2.cell, level2.orient})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.proof.solution.shortest, 1);
+        start(sharedLevel(c.proof));
+        const int hints = g.savegame.hints;
+        // The press at the start, and after a drop that leaves the level open.
+        const Cells& at = c.proof.layout.cell;
+        std::optional<Drop> open;
+        for (const Drop& d : legalDrops(at)) {
+            if (judge(afterDrop(at, d), c.proof.layout.orient) == Verdict::Open) open = d;
+        }
+        ASSERT_TRUE(open);
+        p.click(g.clips.hints_btn);
+        run.settle();
+        run.playDrops({*open});
+        const GearBoard before = g.board;
+        p.click(g.clips.hints_btn);
+        p.frames(2);
+        EXPECT_EQ(g.savegame.hints, hints);
+        EXPECT_EQ(g.stage.text(g.clips.hints_txt), std::to_string(hints));
+        EXPECT_EQ(g.board.contentCell, before.contentCell);
+        EXPECT_FALSE(g.level.hintsUsed);
+        EXPECT_EQ(g.stage.text(g.clips.saveNotice_txt), "No hint here: one drop wins this level");
+        EXPECT_EQ(g.stage.x(g.clips.saveNotice_txt), timeline::kNoticeX);
+    }
+}
+
+// A try of the editor's board has a hint of its own, with hints left or none: the player's
+// stock is neither lowered in memory nor written when the game next saves.
+TEST(OutsideLevelTrial, ATryOfTheEditorsBoardHasAHintOfItsOwn) {
+    const LevelLayout& level53 = levelLayout(53);
+    const ProvenLevel proof = proveSharedLevel({level53.cell, level53.orient});
+    for (int hints : {3, 0}) {
+        SCOPED_TRACE(hints);
+        Progress held = firstRunProgress();
+        held.hints = hints;
+        MemoryStore store(held);
+        GameRoot g(&store);
+        Player p(g);
+        GameRun run(g, p);
+        g.startUp();
+        p.frames(2);
+        g.playOutside(trialLevel(proof));
+        run.settle();
+        p.click(g.clips.hints_btn);
+        run.settle();
+        EXPECT_TRUE(g.level.hintsUsed) << "the trial's own hint was taken";
+        EXPECT_NE(g.stage.x(g.clips.purchase.clip), 0) << "no out-of-hints panel";
+        EXPECT_EQ(g.savegame.hints, hints);
+        EXPECT_EQ(g.stage.text(g.clips.hints_txt), std::to_string(hints));
+        Cells cells = emptyCells();
+        for (int c : kPlayableCells) cells[c] = g.board.contentCell[c];
+        const std::vector<Drop> line = solve(cells, g.level.orient).drops;
+        EXPECT_EQ(line.size(), 1u);
+        run.playLine(line);
+        g.handleDeactivate();
+        ASSERT_TRUE(store.stored);
+        EXPECT_EQ(store.stored->hints, hints);
+    }
 }
 
 TEST_F(OutsideLevelTest, ATryOfTheEditorsBoardKeepsNothing) {

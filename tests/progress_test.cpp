@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/timeline.h"
@@ -340,6 +342,55 @@ TEST_F(Progression, ASaveThatGivesWayIsTriedAgainOnALaterFrame) {
     const int saved = busy.flushes;
     game.stage.advanceMs(5000);
     EXPECT_EQ(busy.flushes, saved) << "nothing more to try once saved";
+}
+
+// A store shared with another writer (the browser's other tabs), whose news the test sets.
+struct SharedMemoryStore : MemoryStore {
+    std::optional<Progress> changedOutside(const Progress& mine) override {
+        asked = mine;
+        return std::exchange(news, std::nullopt);
+    }
+    std::optional<Progress> news;
+    std::optional<Progress> asked;
+};
+
+// What another tab saved is taken in as it comes: the buttons, their handlers and the counts
+// follow it, a win there opens here, a reset there locks here.
+TEST(ProgressFromOutside, AnotherWritersRecordIsTakenInWithTheButtons) {
+    SharedMemoryStore store;
+    GameRoot g(&store);
+    g.startUp();
+    const auto answers = [&](int level) {
+        return g.stage.listening(Event::Click, g.clips.go.level[level],
+                                 handlers::levelEntry(level));
+    };
+    Progress won = firstRunProgress();
+    won.stats[1] = won.stats[2] = won.stats[3] = 5;
+    won.stats[4] = kStatusOpen;
+    won.hints = 1;
+    won.daily["2025-03-14"] = 3;
+
+    g.storeChangedOutside();  // no news: nothing moves
+    ASSERT_TRUE(store.asked);
+    EXPECT_EQ(g.savegame, firstRunProgress());
+
+    store.news = won;
+    g.storeChangedOutside();
+    EXPECT_EQ(g.savegame, won);
+    for (int level : {2, 3, 4}) EXPECT_TRUE(answers(level)) << level;
+    EXPECT_FALSE(answers(5));
+    EXPECT_EQ(g.stage.currentFrame(g.clips.go.level[3]), 5);
+    EXPECT_EQ(g.stage.currentFrame(g.clips.go.level[4]), 2);
+    EXPECT_EQ(g.stage.text(g.clips.hints_txt), "1");
+    EXPECT_EQ(g.stage.text(g.clips.go.hearts_txt), "9");
+
+    Progress reset = won;
+    reset.stats = firstRunProgress().stats;
+    store.news = reset;
+    g.storeChangedOutside();
+    for (int level : {2, 3, 4}) EXPECT_FALSE(answers(level)) << level;
+    EXPECT_EQ(g.stage.currentFrame(g.clips.go.level[3]), 1);
+    EXPECT_EQ(g.stage.text(g.clips.go.hearts_txt), "0");
 }
 
 }  // namespace

@@ -69,13 +69,13 @@ screenshot)
     nodisplay "$geartrain" --play CCTHVNF 2>"$tmp/err"
     rc=$?
     [ $rc -eq 2 ] || failed "a mistyped code is a bad command line ($rc)"
-    [ "$(cat "$tmp/err")" = "geartrain: --play CCTHVNF: That code does not check out; a letter or digit in it is wrong." ] ||
+    [ "$(cat "$tmp/err")" = "geartrain: --play 'CCTHVNF': That code does not check out; a letter or digit in it is wrong." ] ||
         failed "with the sentence that says why" "$(cat "$tmp/err")"
     printf '55 DR01_mc YL01_mc UD01_mc . . . . UD02_mc 5 true\n' >"$tmp/wrong.level"
     nodisplay "$geartrain" --level "$tmp/wrong.level" 2>"$tmp/err"
     rc=$?
     [ $rc -eq 2 ] || failed "a level file with a wrong par is refused ($rc)"
-    grep -qx "geartrain: $tmp/wrong.level:1: par 5, but the fewest drops that win are 1, so par must be 2" "$tmp/err" ||
+    grep -qxF "geartrain: '$tmp/wrong.level':1: par 5, but the fewest drops that win are 1, so par must be 2" "$tmp/err" ||
         failed "with its file and line" "$(cat "$tmp/err")"
     [ -e "$tmp/data" ] && failed "a refused level leaves the progress alone"
 

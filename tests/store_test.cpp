@@ -162,13 +162,24 @@ TEST(ProgressJsonTest, DamagedKeysAreRepairedOneByOne) {
          statsOfLength(56),
          [](Progress& p) { p.stats.fill(2); },
          {{"stats", "56 entries", "dropped 1"}}},
-        {"status above 5", jsonWith(base, {{4, "9"}}), status(4, 5), {{"stats[4]", "9", "5"}}},
+        // Out of range is no clue to the status meant: the level's first run, never a win.
+        {"status above 5", jsonWith(base, {{4, "9"}}), status(4, 1), {{"stats[4]", "9", "1"}}},
         {"status 0", jsonWith(base, {{12, "0"}}), status(12, 1), {{"stats[12]", "0"}}},
         {"status negative", jsonWith(base, {{54, "-3"}}), status(54, 1), {{"stats[54]", "-3"}}},
         {"status huge",
          jsonWith(base, {{8, "18446744073709551615"}}),
-         status(8, 5),
+         status(8, 1),
          {{"stats[8]", "18446744073709551615"}}},
+        {"status 1e300", jsonWith(base, {{8, "1e300"}}), status(8, 1), {{"stats[8]", "1e+300"}}},
+        {"level 1 at 1e300", jsonWith(base, {{1, "1e300"}}), status(1, 2), {{"stats[1]", "2"}}},
+        {"status too large for a double",
+         jsonWith(base, {{10, "1e309"}}),
+         status(10, 1),
+         {{"stats[10]", "1e309", "too large"}}},
+        {"status of 400 digits",
+         jsonWith(base, {{11, std::string(400, '9')}}),
+         status(11, 1),
+         {{"stats[11]", "9999", "too large"}}},
         {"status very negative",
          jsonWith(base, {{9, "-9223372036854775808"}}),
          status(9, 1),
@@ -176,8 +187,8 @@ TEST(ProgressJsonTest, DamagedKeysAreRepairedOneByOne) {
         {"status a fraction", jsonWith(base, {{3, "4.5"}}), status(3, 1), {{"stats[3]", "4.5"}}},
         {"status a whole float above 5",
          jsonWith(base, {{3, "9.0"}}),
-         status(3, 5),
-         {{"stats[3]", "9.0", "5"}}},
+         status(3, 1),
+         {{"stats[3]", "9.0", "1"}}},
         {"status a string", jsonWith(base, {{2, "\"5\""}}), status(2, 1), {{"stats[2]", "\"5\""}}},
         {"status null", jsonWith(base, {{6, "null"}}), status(6, 1), {{"stats[6]", "null"}}},
         {"status true", jsonWith(base, {{7, "true"}}), status(7, 1), {{"stats[7]", "true"}}},
@@ -191,17 +202,38 @@ TEST(ProgressJsonTest, DamagedKeysAreRepairedOneByOne) {
         {"two bad statuses",
          jsonWith(base, {{4, "9"}, {20, "0"}}),
          [](Progress& p) {
-             p.stats[4] = 5;
+             p.stats[4] = 1;
              p.stats[20] = 1;
          },
          {{"stats[4]", "9"}, {"stats[20]", "0"}}},
-        {"hints negative", jsonWith(base, {}, "-4"), hints(0), {{"hints", "-4", "0"}}},
+        {"hints negative", jsonWith(base, {}, "-4"), hints(3), {{"hints", "-4", "3"}}},
         {"hints a string", jsonWith(base, {}, "\"many\""), hints(3), {{"hints", "\"many\""}}},
         {"hints a fraction", jsonWith(base, {}, "1.5"), hints(3), {{"hints", "1.5"}}},
         {"hints beyond int",
          jsonWith(base, {}, "99999999999"),
-         hints(INT_MAX),
-         {{"hints", "99999999999"}}},
+         hints(3),
+         {{"hints", "99999999999", "3"}}},
+        {"hints beyond int64",
+         jsonWith(base, {}, "9223372036854775808"),
+         hints(3),
+         {{"hints", "9223372036854775808", "3"}}},
+        {"hints too large for a double",
+         jsonWith(base, {}, "1e309"),
+         hints(3),
+         {{"hints", "1e309", "too large", "3"}}},
+        {"hints too negative for a double",
+         jsonWith(base, {}, "-1.5E+400"),
+         hints(3),
+         {{"hints", "-1.5E+400", "3"}}},
+        // At the limit: the largest double is a number, just above it is none.
+        {"hints at the largest double",
+         jsonWith(base, {}, "17976931348623157e292"),
+         hints(3),
+         {{"hints", "1.7976931348623157e+308", "3"}}},
+        {"hints just above the largest double",
+         jsonWith(base, {}, "17976931348623159e292"),
+         hints(3),
+         {{"hints", "17976931348623159e292", "too large", "3"}}},
         {"hints missing", withoutHints(base), hints(3), {{"hints", "missing"}}},
         {"bad stats, good hints kept",
          R"({"stats":7,"hints":9})",
@@ -308,6 +340,7 @@ TEST(ProgressJsonTest, ARepairDropsValuesOnlyWhenItReplacesWhatWasFound) {
         {"level 1 locked", jsonWith(base, {{1, "1"}}), true},
         {"hints negative", jsonWith(base, {}, "-4"), true},
         {"hints a fraction", jsonWith(base, {}, "1.5"), true},
+        {"hints too large for a double", jsonWith(base, {}, "1e309"), true},
     };
     for (const auto& row : table) {
         const DecodedProgress decoded = decodeProgress(row.text);
@@ -505,9 +538,10 @@ TEST_F(FileStoreTest, TheSameRecordAgainIsNotWrittenAgain) {
 TEST_F(FileStoreTest, DamagedRecordIsRepairedEachRepairLoggedFileUntouched) {
     const std::string damaged = jsonWith(midGame(), {{4, "9"}}, "-1");
     writeBytes(file(), damaged);
+    // Out of range is no clue to what was meant: the first-run values, never a win.
     Progress expected = midGame();
-    expected.stats[4] = 5;
-    expected.hints = 0;
+    expected.stats[4] = kStatusLocked;
+    expected.hints = kFirstRunHints;
     EXPECT_EQ(store().open(), expected);
     ASSERT_EQ(log.size(), 2u);
     EXPECT_THAT(log[0], HasSubstr(file().string()));

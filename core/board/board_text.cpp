@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "core/text/shown_text.h"
+
 namespace gt {
 namespace {
 
@@ -20,30 +22,6 @@ void appendNumber(std::string& out, double v) {
         out.append(buf, static_cast<std::size_t>(n) < sizeof buf ? static_cast<std::size_t>(n)
                                                                  : sizeof buf - 1);
 #endif
-}
-
-// A label as a message shows it: quoted, at most its first 40 bytes, anything but printable
-// ASCII escaped, so a line of junk neither floods the terminal nor reaches it raw.
-std::string shownLabel(std::string_view label) {
-    constexpr std::size_t kShown = 40;
-    std::string out = "'";
-    for (const char ch : label.substr(0, kShown)) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '\\' || c == '\'') {
-            out += '\\';
-            out += ch;
-        } else if (c < 0x20 || c >= 0x7f) {
-            constexpr char kHex[] = "0123456789abcdef";
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        } else {
-            out += ch;
-        }
-    }
-    out += '\'';
-    if (label.size() > kShown) out += "... (" + std::to_string(label.size()) + " bytes)";
-    return out;
 }
 
 }  // namespace
@@ -66,7 +44,7 @@ std::string parseKindBoard(std::string_view line, GearBoard& board) {
         const int cell = kPlayableCells[token++];
         if (label == ".") continue;
         const int kind = kindByLabel(label);
-        if (kind == kNoKind) return "unknown kind " + shownLabel(label);
+        if (kind == kNoKind) return "unknown kind " + shownText(label);
         int seen = 0;
         PieceId chosen = kNoPiece;
         for (int p = 0; p < kGearPieces && chosen == kNoPiece; ++p) {

@@ -3,6 +3,7 @@
 #include "core/levels/level_proof.h"
 #include "core/levels/level_record.h"
 #include "core/levels/shared_level.h"
+#include "core/text/shown_text.h"
 
 namespace gt {
 namespace {
@@ -31,7 +32,7 @@ std::optional<int> levelNumber(const RecordLine& line, FileErrors& errors) {
     const std::optional<int> n = wholeNumber(line.fields[0]);
     if (!n || *n < 1) {
         errors.fail(line.number,
-                    "level " + quoted(line.fields[0]) + " is not a whole number from 1 up");
+                    "level " + shownText(line.fields[0]) + " is not a whole number from 1 up");
         return std::nullopt;
     }
     return n;
@@ -64,6 +65,9 @@ std::optional<std::string> proofFault(const LevelRecord& record) {
 LevelFileLoad loadLevelFile(std::string_view name, std::string_view text) {
     LevelFileLoad load;
     FileErrors errors(name, load.errors);
+    // Some editors start a UTF-8 file with a byte-order mark; it is no part of the level.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     const std::vector<RecordLine> lines = recordLines(text);
     if (lines.empty()) {
         errors.failFile("no level line in the file");

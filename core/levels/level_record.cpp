@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "core/levels/level_table.h"
+#include "core/text/shown_text.h"
 
 namespace gt {
 namespace {
@@ -44,15 +45,6 @@ std::optional<int> wholeNumber(std::string_view field) {
     return value;
 }
 
-std::string quoted(std::string_view text) {
-    std::string q;
-    q.reserve(text.size() + 2);
-    q += '\'';
-    q += text;
-    q += '\'';
-    return q;
-}
-
 std::optional<std::string> fieldCountFault(const RecordLine& line, int expected,
                                            std::string_view what) {
     if (static_cast<int>(line.fields.size()) == expected) return std::nullopt;
@@ -71,7 +63,7 @@ std::optional<std::array<PieceId, 10>> readCells(const RecordLine& line,
         if (name == ".") continue;
         const PieceId p = pieceByName(name);
         if (p == kNoPiece) {
-            faults.push_back("unknown piece " + quoted(name));
+            faults.push_back("unknown piece " + shownText(name));
             ok = false;
             continue;
         }
@@ -101,13 +93,13 @@ std::optional<LevelRecord> readLevelRecord(const RecordLine& line,
     bool ok = cell.has_value();
     const std::optional<int> par = wholeNumber(line.fields[9]);
     if (!par || *par < kMinPar || *par > kMaxPar) {
-        faults.push_back("par " + quoted(line.fields[9]) + " is not a number from " +
+        faults.push_back("par " + shownText(line.fields[9]) + " is not a number from " +
                          std::to_string(kMinPar) + " to " + std::to_string(kMaxPar));
         ok = false;
     }
     const std::string_view orient = line.fields[10];
     if (orient != "true" && orient != "false") {
-        faults.push_back("orient " + quoted(orient) + " is neither true nor false");
+        faults.push_back("orient " + shownText(orient) + " is neither true nor false");
         ok = false;
     }
     if (!ok) return std::nullopt;

@@ -28,9 +28,6 @@ std::vector<RecordLine> recordLines(std::string_view text);
 // A decimal number filling the whole field.
 std::optional<int> wholeNumber(std::string_view field);
 
-// 'text', for naming a field's text in a fault.
-std::string quoted(std::string_view text);
-
 inline constexpr int kLevelFields = 11;  // level, eight cells, par, orient
 inline constexpr int kHintFields = 9;    // level, eight cells
 inline constexpr std::string_view kLevelFieldNames = "level, cells 1 2 4 5 6 7 8 9, par, orient";

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/levels/level_record.h"
+#include "core/text/shown_text.h"
 
 namespace gt {
 namespace {
@@ -26,7 +27,7 @@ class Reader {
     std::optional<int> level(const RecordLine& line) {
         const std::optional<int> n = wholeNumber(line.fields[0]);
         if (!n || *n < 1 || *n > kLevelCount) {
-            fail(line.number, "level " + quoted(line.fields[0]) + " is not a number from 1 to " +
+            fail(line.number, "level " + shownText(line.fields[0]) + " is not a number from 1 to " +
                                   std::to_string(kLevelCount));
             return std::nullopt;
         }

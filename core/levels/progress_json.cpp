@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "core/levels/outside_results_json.h"
 
@@ -15,6 +17,86 @@ using nlohmann::json;
 
 constexpr std::size_t kMaxShown = 40;
 
+// Marks a number that no double holds (1e309), turned into a string before parsing: the parser
+// refuses the whole text over one such number, and the entry alone is what is damaged.
+constexpr std::string_view kTooLarge = "\xEE\x80\x80";  // U+E000, private use
+
+// Whether the JSON number `token` (as the grammar spells one) is too large for a double. Decided
+// on its digits and exponent, so that neither the locale's decimal point nor a million digits
+// matters; only a magnitude near the limit is left to strtod, spelled without a point.
+bool overflowsDouble(std::string_view token) {
+    std::size_t i = 0;
+    if (i < token.size() && token[i] == '-') ++i;
+    std::string digits;
+    long long exponent = 0;
+    for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i) digits += token[i];
+    if (i < token.size() && token[i] == '.') {
+        for (++i; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i) {
+            digits += token[i];
+            --exponent;
+        }
+    }
+    if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+        ++i;
+        bool negative = false;
+        if (i < token.size() && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';
+        long long e = 0;
+        for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i) {
+            e = std::min<long long>(e * 10 + (token[i] - '0'), 1'000'000'000);
+        }
+        exponent += negative ? -e : e;
+    }
+    const std::size_t lead = digits.find_first_not_of('0');
+    if (lead == std::string::npos) return false;  // zero
+    digits.erase(0, lead);
+    const long long magnitude = exponent + static_cast<long long>(digits.size()) - 1;
+    if (magnitude < 300) return false;
+    if (magnitude > 400) return true;
+    const std::string plain = digits + "e" + std::to_string(exponent);
+    return std::isinf(std::strtod(plain.c_str(), nullptr));
+}
+
+// The text with every number too large for a double replaced by a marked string holding it.
+std::string withHugeNumbersMarked(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (inString) {
+            out += c;
+            if (c == '\\' && i + 1 < text.size())
+                out += text[++i];
+            else if (c == '"')
+                inString = false;
+            ++i;
+            continue;
+        }
+        if (c == '"') inString = true;
+        if (c != '-' && (c < '0' || c > '9')) {
+            out += c;
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < text.size() &&
+               std::string_view("0123456789.eE+-").find(text[end]) != std::string_view::npos) {
+            ++end;
+        }
+        const std::string_view token = text.substr(i, end - i);
+        if (overflowsDouble(token)) {
+            out += '"';
+            out += kTooLarge;
+            out += token;
+            out += '"';
+        } else {
+            out += token;
+        }
+        i = end;
+    }
+    return out;
+}
+
 // The value found, short enough for one log line however large the value is. Containers are
 // described rather than printed, so a deeply nested value costs nothing here.
 std::string describe(const json& value) {
@@ -23,30 +105,35 @@ std::string describe(const json& value) {
                (value.size() == 1 ? " entry" : " entries");
     }
     if (value.is_object()) return "an object";
+    if (value.is_string() && value.get_ref<const std::string&>().starts_with(kTooLarge)) {
+        const std::string number = value.get<std::string>().substr(kTooLarge.size());
+        return (number.size() > kMaxShown ? number.substr(0, kMaxShown) + "..." : number) +
+               " (too large for any number)";
+    }
     std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
     if (text.size() > kMaxShown) text = text.substr(0, kMaxShown) + "...";
     return text;
 }
 
-// Clamps a JSON number with a whole value (5, 5.0, 5e0) into [lo, hi]; std::nullopt for
-// anything else. Unsigned values beyond int64 are kept apart so they clamp high instead of
-// wrapping; a fraction, an infinity or NaN is not a whole number.
-std::optional<int> clampedInteger(const json& value, int lo, int hi) {
+// A JSON number with a whole value (5, 5.0, 5e0) within [lo, hi]; std::nullopt for anything
+// else. A value out of range is no clue to what was meant: clamping 1e300 to the top of the
+// range would turn a corrupted status into three hearts, or a corrupted count into two billion
+// hints, so the caller falls back to the first-run value instead.
+std::optional<int> wholeNumberIn(const json& value, int lo, int hi) {
     if (value.is_number_unsigned()) {
         const auto v = value.get<std::uint64_t>();
-        return v > static_cast<std::uint64_t>(hi) ? hi : std::max(lo, static_cast<int>(v));
+        if (lo > 0 && v < static_cast<std::uint64_t>(lo)) return std::nullopt;
+        if (v > static_cast<std::uint64_t>(hi)) return std::nullopt;
+        return static_cast<int>(v);
     }
     if (value.is_number_integer()) {
         const auto v = value.get<std::int64_t>();
-        if (v < lo) return lo;
-        if (v > hi) return hi;
+        if (v < lo || v > hi) return std::nullopt;
         return static_cast<int>(v);
     }
     if (value.is_number_float()) {
         const double v = value.get<double>();
-        if (!std::isfinite(v) || std::trunc(v) != v) return std::nullopt;
-        if (v < lo) return lo;
-        if (v > hi) return hi;
+        if (!std::isfinite(v) || std::trunc(v) != v || v < lo || v > hi) return std::nullopt;
         return static_cast<int>(v);
     }
     return std::nullopt;
@@ -69,8 +156,9 @@ std::string levelSpan(std::size_t first, std::size_t last) {
 }
 
 int decodeStatus(std::size_t level, const json& entry) {
-    if (level == 0) return firstRunProgress().stats[0];
-    int status = clampedInteger(entry, kStatusLocked, kStatusThreeHearts).value_or(kStatusLocked);
+    const int firstRun = firstRunProgress().stats[level];
+    if (level == 0) return firstRun;
+    int status = wholeNumberIn(entry, kStatusLocked, kStatusThreeHearts).value_or(firstRun);
     // Level 1 is where every game starts; a locked level 1 would leave nothing to play.
     if (level == 1 && status < kStatusOpen) status = kStatusOpen;
     return status;
@@ -131,7 +219,7 @@ void decodeHints(const json& object, Progress& out, DecodedProgress& result) {
         repairs.push_back("hints: missing; set to " + std::to_string(kFirstRunHints));
         return;
     }
-    const std::optional<int> hints = clampedInteger(*it, 0, std::numeric_limits<int>::max());
+    const std::optional<int> hints = wholeNumberIn(*it, 0, std::numeric_limits<int>::max());
     out.hints = hints.value_or(kFirstRunHints);
     if (!isExactly(*it, out.hints)) {
         result.dropsValues = true;
@@ -169,7 +257,7 @@ std::string encodedTaught(const Progress& progress) {
 void decodeResets(const json& object, Progress& out, DecodedProgress& result) {
     const auto it = object.find("resets");
     if (it == object.end()) return;
-    const std::optional<int> resets = clampedInteger(*it, 0, std::numeric_limits<int>::max());
+    const std::optional<int> resets = wholeNumberIn(*it, 0, std::numeric_limits<int>::max());
     out.resets = resets.value_or(0);
     if (!isExactly(*it, out.resets)) {
         result.dropsValues = true;
@@ -208,7 +296,9 @@ std::string encodeProgress(const Progress& progress) {
 
 DecodedProgress decodeProgress(std::string_view text) {
     DecodedProgress result;
-    const json root = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    const std::string marked = withHugeNumbersMarked(text);
+    const json root =
+        json::parse(marked.begin(), marked.end(), nullptr, /*allow_exceptions=*/false);
     if (root.is_discarded() || !root.is_object()) return result;
     Progress p{};
     decodeStats(root, p, result);

@@ -26,10 +26,12 @@ struct DecodedProgress {
 };
 
 // Any JSON object gives a record: each key that is missing or damaged is repaired on its own,
-// so one bad entry never costs the rest. A status or hint count may be any whole number
-// (5, 5.0, 5e0). A stats array of the wrong length keeps each status at its level: a short one
-// is padded with first-run values, entries past the last level are dropped. Unknown keys are
-// ignored.
+// so one bad entry never costs the rest, not even a number too large for any double (1e309).
+// A status or hint count may be a whole number in any spelling (5, 5.0, 5e0); one out of range
+// (a status outside 1..5, a count below 0 or beyond int) is no count at all and takes its
+// first-run value, so a corrupted record never grants a win or a stock of hints. A stats array of
+// the wrong length keeps each status at its level: a short one is padded with first-run values,
+// entries past the last level are dropped. Unknown keys are ignored.
 DecodedProgress decodeProgress(std::string_view text);
 
 }  // namespace gt

@@ -108,6 +108,10 @@ void Session::quit() {
     game_->handleQuit();
 }
 
+void Session::storeChanged() {
+    game_->storeChangedOutside();
+}
+
 bool Session::advance(std::int64_t nowUs) {
     const std::int64_t began = realUs();
     const double passed = clock_.step(nowUs);

@@ -70,6 +70,8 @@ class Session {
     void activated(bool active);
     // The program ends, or may end without another word (a hidden page): what was won is kept.
     void quit();
+    // The stored progress changed under another writer (the browser's storage event).
+    void storeChanged();
 
     // Runs the game on to `nowUs` of real time. False once a driver has ended.
     bool advance(std::int64_t nowUs);

@@ -4,6 +4,7 @@
 
 #include "core/levels/level_file.h"
 #include "core/levels/share_code.h"
+#include "core/text/shown_text.h"
 #include "platform/common/small_file.h"
 
 namespace gt::desktop {
@@ -15,25 +16,27 @@ constexpr std::size_t kMaxLevelFileBytes = 64 * 1024;
 void openCode(const std::string& code, Opened& out) {
     const OpenedCode opened = openShareCode(code);
     if (!opened.ok()) {
-        out.error = "--play " + code + ": " + opened.message();
+        out.error = "--play " + shownText(code) + ": " + opened.message();
         return;
     }
     out.level = sharedLevel(*opened.proof);
 }
 
 void openFile(const std::string& file, Opened& out) {
+    // The name is the player's to choose, bytes and length alike: every message shows it safely.
+    const std::string name = shownText(file);
     std::string text, reason;
     switch (readSmallFile(file, kMaxLevelFileBytes, text, reason)) {
         case FileRead::Missing:
-            out.error = "--level " + file + ": there is no such file";
+            out.error = "--level " + name + ": there is no such file";
             return;
         case FileRead::Failed:
-            out.error = "--level " + file + ": cannot read it: " + reason;
+            out.error = "--level " + name + ": cannot read it: " + reason;
             return;
         case FileRead::Ok:
             break;
     }
-    const LevelFileLoad load = loadLevelFile(file, text);
+    const LevelFileLoad load = loadLevelFile(name, text);
     if (!load.file) {
         for (const std::string& e : load.errors) out.error += (out.error.empty() ? "" : "\n") + e;
         return;

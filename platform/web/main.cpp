@@ -29,6 +29,7 @@ EM_JS(int, gt_touch_screen, (), { return matchMedia("(pointer: coarse)").matches
 EM_JS(void, gt_turn_card, (int shown), { GT.turnCard(shown !== 0); });
 EM_JS(void, gt_log, (const char* s), { console.info("Geartrain: " + UTF8ToString(s)); });
 EM_JS(double, gt_now_ms, (), { return performance.now(); });
+EM_JS(int, gt_storage_changes, (), { return GT.storageChanges; });
 EM_JS(void, gt_frame_done, (double started), {
     const now = performance.now();
     if (!GT.firstFrameMs) GT.firstFrameMs = now;
@@ -55,6 +56,7 @@ struct Page {
     gt::Size pixels;
     double ratio = 1;  // device pixels to a CSS pixel
     bool hidden = false;
+    int storageChanges = 0;  // the storage events taken in so far
 
     static void logLine(std::string_view line) { gt_log(std::string(line).c_str()); }
 };
@@ -127,6 +129,12 @@ EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void*) {
 }
 
 EM_BOOL onFrame(double now, void*) {
+    // Another tab's save, taken in even while hidden: this tab's next save merges into it anyway,
+    // but the player should see it as soon as the tab is back.
+    if (const int changes = gt_storage_changes(); changes != page->storageChanges) {
+        page->storageChanges = changes;
+        page->session->storeChanged();
+    }
     // A hidden page's game stands still, whether or not the browser still calls.
     if (page->hidden) return EM_TRUE;
     const double started = gt_now_ms();

@@ -141,6 +141,14 @@ GT.storage = function (op, key, value) {
       const v = s.getItem(key);
       return v === null ? [1, null] : [1, v];
     }
+    if (op === 3) {
+      const keys = [];
+      for (let k = 0; k < s.length; ++k) {
+        const name = s.key(k);
+        if (name !== null && name.startsWith(key)) keys.push(name);
+      }
+      return [1, keys.join("\n")];
+    }
     if (op === 1) s.setItem(key, value);
     else s.removeItem(key);
     return [1, ""];
@@ -148,6 +156,12 @@ GT.storage = function (op, key, value) {
     return [0, String((e && e.name) || e) + (e && e.message ? ": " + e.message : "")];
   }
 };
+// Another tab wrote the progress (or cleared the storage): counted here, taken in by the game at
+// its next frame.
+GT.storageChanges = 0;
+window.addEventListener("storage", function (e) {
+  if (e.key === null || e.key === "zynhutei88") GT.storageChanges++;
+});
 GT.heapString = function (s) {
   const n = lengthBytesUTF8(s) + 1;
   const p = _malloc(n);
