@@ -372,7 +372,10 @@ bool Scene::choose(std::string_view name, std::string& error) {
             },
             name == "loss" ? wonBefore(kSceneLevel) : untaught(kSceneLevel));
     } else if (name == "firstjam") {
-        const auto [jamLevel, drop] = firstJam(kSceneLevel);
+        // Named copies, not a structured binding: clang before 16 cannot capture those.
+        const auto found = firstJam(kSceneLevel);
+        const int jamLevel = found.first;
+        const auto drop = found.second;
         if (jamLevel == 0) {
             error = "no level has a drop that jams";
             return false;
