@@ -28,6 +28,16 @@ EM_JS(char*, gt_location_search, (), { return GT.heapString(location.search); })
 EM_JS(int, gt_touch_screen, (), { return matchMedia("(pointer: coarse)").matches ? 1 : 0; });
 EM_JS(void, gt_turn_card, (int shown), { GT.turnCard(shown !== 0); });
 EM_JS(void, gt_log, (const char* s), { console.info("Geartrain: " + UTF8ToString(s)); });
+// A result or a code to pass on: the phone's own share sheet where there is one, else the
+// clipboard. Called inside the tap that asked for it, as both want.
+EM_JS(void, gt_share, (const char* s), {
+    const text = UTF8ToString(s);
+    if (navigator.share) {
+        navigator.share({text}).catch(() => {});
+    } else if (navigator.clipboard && navigator.clipboard.writeText) {
+        navigator.clipboard.writeText(text).catch(() => {});
+    }
+});
 EM_JS(double, gt_now_ms, (), { return performance.now(); });
 EM_JS(int, gt_storage_changes, (), { return GT.storageChanges; });
 EM_JS(void, gt_frame_done, (double started), {
@@ -211,6 +221,7 @@ int main() {
     services.monitor = &page->monitor;
     services.sound = &page->sound;
     services.log = Page::logLine;
+    services.copyText = [](std::string_view text) { gt_share(std::string(text).c_str()); };
     services.settings = s.settings;
     if (s.houseAds) services.adverts = &page->houseAds;
     page->session = std::make_unique<gt::Session>(services, s.houseAds ? &page->houseAds : nullptr);
