@@ -4,7 +4,7 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import path from "node:path";
-import { start, openGame, phone, tap, drag, probe, root, waitUntil } from "./support.mjs";
+import { start, openGame, phone, tap, drag, probe, root, waitForFrame, waitUntil } from "./support.mjs";
 
 let env;
 before(async () => (env = await start()));
@@ -31,12 +31,21 @@ test("today's daily won by touch is shared as a few lines of text", async () => 
   const game = await openGame(env, { context });
   const page = game.page;
   // The game's day is the page's local date, as the C library's clock gives it there.
-  const day = await page.evaluate(() => {
-    const d = new Date();
-    const two = (n) => String(n).padStart(2, "0");
-    return `${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}`;
-  });
+  const today = () =>
+    page.evaluate(() => {
+      const d = new Date();
+      const two = (n) => String(n).padStart(2, "0");
+      return `${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}`;
+    });
+  let day = await today();
   await tap(game, "mainMenu_mc/daily_btn");
+  if ((await today()) !== day) {
+    // Midnight came between the two: the menu makes the new day's puzzle, and it is tapped again.
+    await page.reload();
+    await waitForFrame(page);
+    day = await today();
+    await tap(game, "mainMenu_mc/daily_btn");
+  }
   for (const [piece, cell] of lineOf(day)) await drag(game, piece, cell);
   await waitUntil(page, "the score screen", async () => (await probe(page, "score_mc")).stageX === 0, 30000);
   await tap(game, "score_mc/share_btn");
