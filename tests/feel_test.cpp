@@ -17,6 +17,7 @@
 #include "core/levels/progress_merge.h"
 #include "core/levels/solver.h"
 #include "game/drive/keyboard.h"
+#include "game/drive/scenes.h"
 #include "game/game_root.h"
 #include "tests/support/fake_world.h"
 #include "tests/support/player.h"
@@ -215,31 +216,6 @@ TEST(Tutorial, TheCaptionAndTheHandLeaveWhenTheLevelIsDecided) {
         EXPECT_FALSE(game.g.stage.shown(overlay)) << "gone while the win plays";
         EXPECT_FALSE(game.g.stage.isPlaying(overlay));
     }
-}
-
-// The first drop on the first level from `from` that jams the train, with its level.
-struct JamDrop {
-    int level = 0;
-    Drop drop;
-};
-JamDrop firstJam(int from) {
-    for (int level = from; level <= kLevelCount; ++level) {
-        const LevelLayout& l = levelLayout(level);
-        for (int a : kPlayableCells) {
-            const PieceId p = l.cell[a];
-            if (p == kNoPiece || !kPieces[p].movable) continue;
-            for (int b : kPlayableCells) {
-                if (l.cell[b] != kNoPiece) continue;
-                GearBoard board;
-                board.contentCell = l.cell;
-                board.contentCell[b] = p;
-                board.contentCell[a] = kNoPiece;
-                evaluateBoard(board);
-                if (board.jammed) return {level, {p, a, b}};
-            }
-        }
-    }
-    return {};
 }
 
 std::optional<std::vector<Drop>> losingLine(int level) {

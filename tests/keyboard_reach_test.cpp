@@ -20,23 +20,6 @@
 namespace gt {
 namespace {
 
-// The scenes of the gallery; a numbered one at a few numbers.
-std::vector<std::string> galleryScenes() {
-    std::vector<std::string> out;
-    for (std::string_view name : sceneNames()) {
-        if (name == "level:N") {
-            out.insert(out.end(), {"level:1", "level:12", "level:54"});
-        } else if (name == "story:F") {
-            out.insert(out.end(), {"story:40", "story:150", "story:240"});
-        } else {
-            // A new kind of numbered scene needs its numbers here.
-            EXPECT_EQ(name.find(':'), std::string_view::npos) << name;
-            out.emplace_back(name);
-        }
-    }
-    return out;
-}
-
 // Controls the keys leave alone on purpose, and why.
 struct LeftToThePointer {
     const char* scene;  // where; nullptr for every scene

@@ -73,28 +73,6 @@ Progress untaught(int level) {
     return p;
 }
 
-// The first drop of a level from `from` on that jams the train, with its level; level 0 for
-// none.
-std::pair<int, Drop> firstJam(int from) {
-    for (int level = from; level <= kLevelCount; ++level) {
-        const LevelLayout& l = levelLayout(level);
-        for (int a : kPlayableCells) {
-            const PieceId p = l.cell[a];
-            if (p == kNoPiece || !kPieces[p].movable) continue;
-            for (int b : kPlayableCells) {
-                if (l.cell[b] != kNoPiece) continue;
-                GearBoard board;
-                board.contentCell = l.cell;
-                board.contentCell[b] = p;
-                board.contentCell[a] = kNoPiece;
-                evaluateBoard(board);
-                if (board.jammed) return {level, Drop{p, a, b}};
-            }
-        }
-    }
-    return {0, Drop{}};
-}
-
 std::vector<Drop> losingLine(int level) {
     const LevelLayout& l = levelLayout(level);
     std::optional<std::vector<Drop>> loss;
@@ -275,6 +253,44 @@ std::span<const std::string_view> sceneNames() {
     return kNames;
 }
 
+std::vector<std::string> galleryScenes() {
+    std::vector<std::string> out;
+    for (std::string_view name : sceneNames()) {
+        if (name == "level:N") {
+            out.insert(out.end(), {"level:1", "level:12", "level:54"});
+        } else if (name == "story:F") {
+            out.insert(out.end(), {"story:40", "story:150", "story:240"});
+        } else {
+            // A new kind of numbered scene needs its numbers here.
+            if (name.find(':') != std::string_view::npos) {
+                throw std::logic_error("no gallery numbers for " + std::string(name));
+            }
+            out.emplace_back(name);
+        }
+    }
+    return out;
+}
+
+JamDrop firstJam(int from) {
+    for (int level = from; level <= kLevelCount; ++level) {
+        const LevelLayout& l = levelLayout(level);
+        for (int a : kPlayableCells) {
+            const PieceId p = l.cell[a];
+            if (p == kNoPiece || !kPieces[p].movable) continue;
+            for (int b : kPlayableCells) {
+                if (l.cell[b] != kNoPiece) continue;
+                GearBoard board;
+                board.contentCell = l.cell;
+                board.contentCell[b] = p;
+                board.contentCell[a] = kNoPiece;
+                evaluateBoard(board);
+                if (board.jammed) return {level, {p, a, b}};
+            }
+        }
+    }
+    return {0, Drop{}};
+}
+
 // A scene: the progress the game starts from, and the play that leads from the start-up to
 // the screen.
 struct Scene::Plan {
@@ -372,10 +388,9 @@ bool Scene::choose(std::string_view name, std::string& error) {
             },
             name == "loss" ? wonBefore(kSceneLevel) : untaught(kSceneLevel));
     } else if (name == "firstjam") {
-        // Named copies, not a structured binding: clang before 16 cannot capture those.
-        const auto found = firstJam(kSceneLevel);
-        const int jamLevel = found.first;
-        const auto drop = found.second;
+        const JamDrop found = firstJam(kSceneLevel);
+        const int jamLevel = found.level;
+        const Drop drop = found.drop;
         if (jamLevel == 0) {
             error = "no level has a drop that jams";
             return false;

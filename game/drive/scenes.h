@@ -8,7 +8,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/levels/solver.h"
 #include "services/services.h"
 
 namespace gt {
@@ -18,6 +20,16 @@ class Keyboard;
 
 // "main", "levels", "level:N", ... as --help lists them.
 std::span<const std::string_view> sceneNames();
+// The scenes the gallery shows: every name, the numbered ones at levels 1, 12 and 54 and story
+// frames 40, 150 and 240.
+std::vector<std::string> galleryScenes();
+
+// The first drop, on the first level from `from` on, that jams the train; level 0 for none.
+struct JamDrop {
+    int level = 0;
+    Drop drop;
+};
+JamDrop firstJam(int from);
 
 class Scene {
   public:

@@ -132,20 +132,6 @@ const Page kPages[] = {
     {"tablet 1180x820", {1180, 820}, 2, true},
 };
 
-std::vector<std::string> galleryScenes() {
-    std::vector<std::string> out;
-    for (std::string_view name : sceneNames()) {
-        if (name == "level:N") {
-            out.insert(out.end(), {"level:1", "level:12", "level:54"});
-        } else if (name == "story:F") {
-            out.insert(out.end(), {"story:40", "story:150", "story:240"});
-        } else {
-            out.emplace_back(name);
-        }
-    }
-    return out;
-}
-
 bool running(std::string_view text) {
     for (unsigned char ch : text) {
         if (std::islower(ch)) return true;
