@@ -1,8 +1,9 @@
 // The progress in the browser's storage: two tabs of the game on one storage lose no win to each
-// other, and a damaged record is kept whole under a key of its own before it is written over.
+// other, a win being shown survives a reload, and a damaged record is kept whole under a key of
+// its own before it is written over.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { start, openGame, phone, tap, drag, probe, state, waitUntil, toLevelOne, winLevelOne } from "./support.mjs";
+import { start, openGame, phone, tap, drag, probe, state, waitUntil, waitForFrame, toLevelOne, winLevelOne } from "./support.mjs";
 
 let env;
 before(async () => (env = await start()));
@@ -58,6 +59,22 @@ test("two tabs: neither loses the other's win", async () => {
   assert.equal(both.hints, 3);
   assert.deepEqual(a.errors, []);
   assert.deepEqual(b.errors, []);
+  await context.close();
+});
+
+test("a reload while a win is being shown keeps the win", async () => {
+  const context = await env.browser.newContext(phone);
+  const game = await openGame(env, { context });
+  await toLevelOne(game);
+  await drag(game, "YL01_mc", "cell2");  // the winning drop; its sequence runs for seconds yet
+  assert.notEqual((await probe(game.page, "score_mc")).stageX, 0, "still before the score screen");
+  await game.page.reload();
+  await waitForFrame(game.page);
+  const s = await state(game.page);
+  assert.ok(s.stats[1] >= 3, "level 1 won: " + s.stats.slice(0, 3));
+  assert.equal(s.stats[2], 2, "level 2 open");
+  assert.ok((await stored(game)).stats[1] >= 3, "and in the storage");
+  assert.deepEqual(game.errors, []);
   await context.close();
 });
 
