@@ -10,3 +10,22 @@ if ("serviceWorker" in navigator && window.isSecureContext) {
     });
   });
 }
+
+// Every uncaught error, refused promise and console error of this page, in the page itself: the
+// browser tests read it in every engine, WebKit's driver among them, which reports none of them.
+(function () {
+  const errors = [];
+  window.GT = window.GT || {};
+  window.GT.pageErrors = errors;
+  window.addEventListener("error", function (e) {
+    errors.push(String(e.error || e.message));
+  });
+  window.addEventListener("unhandledrejection", function (e) {
+    errors.push("unhandled rejection: " + String(e.reason));
+  });
+  const consoleError = console.error;
+  console.error = function () {
+    errors.push(Array.prototype.map.call(arguments, String).join(" "));
+    return consoleError.apply(console, arguments);
+  };
+})();
