@@ -3,7 +3,8 @@
 //   chromium  Debian's chromium through playwright-core, touch through the dev-tools protocol
 //   firefox   firefox-esr through puppeteer-core over WebDriver BiDi, touch through BiDi's input
 //   webkit    WebKitGTK's MiniBrowser through WebKitWebDriver and selenium-webdriver, under an Xvfb
-//             of its own at GDK_SCALE=3, its sound into a private PulseAudio's null sink
+//             of its own at GDK_SCALE=3, played with the mouse (its driver has no touch)
+// Firefox and WebKit play their sound into a PulseAudio of their own with only a null sink.
 // An engine's start() gives an environment whose open(url) gives a game: { engine, input, page,
 // tapAt(x, y), slide(points), reload(), offline(), errors(), close() }. Its page answers
 // evaluate(fn, arg), waitForTimeout(ms), waitForFunction(fn, arg, { timeout }) and
@@ -61,11 +62,19 @@ const pageErrors = () => (globalThis.GT && GT.pageErrors ? GT.pageErrors.slice()
 
 // The helper processes of one environment. Each leads a process group of its own, so that
 // stop() ends it with whatever it started (WebKitWebDriver's MiniBrowser and its web processes),
-// and so does this process's exit, should a test leave without stop().
+// and so does this process's end, should a test leave without stop() or the run be interrupted
+// (the groups hear no Ctrl-C of their own).
 const running = new Set();
-process.on("exit", () => {
+const endAll = () => {
   for (const child of running) endGroup(child);
-});
+};
+process.on("exit", endAll);
+for (const signal of ["SIGINT", "SIGTERM", "SIGHUP"]) {
+  process.once(signal, () => {
+    endAll();
+    process.kill(process.pid, signal);
+  });
+}
 function endGroup(child) {
   try {
     process.kill(-child.pid, "SIGKILL");
@@ -92,8 +101,9 @@ class Helpers {
   }
 }
 
-// A PulseAudio of our own with only a null sink: an engine's sound may need a device to run, and the
-// machine's own (if any) is left alone.
+// A PulseAudio of our own with only a null sink. Firefox's sound stays suspended with no device
+// to play on; WebKit's runs without one too, but into this sink rather than into whatever the
+// machine has.
 async function startPulse(helpers) {
   const socket = path.join(helpers.dir, "pulse-native");
   const env = { ...process.env, HOME: helpers.dir, XDG_RUNTIME_DIR: helpers.dir };
@@ -164,7 +174,6 @@ async function firefox() {
   const helpers = new Helpers();
   let browser;
   try {
-    // Firefox's sound stays suspended with no device to play on.
     const env = { ...process.env, PULSE_SERVER: await startPulse(helpers) };
     browser = await within(
       60000,
@@ -207,7 +216,9 @@ async function firefox() {
       };
     },
     async stop() {
+      const program = browser.process();
       await within(20000, "firefox's end", browser.close()).catch(() => {});
+      if (program && program.exitCode === null) program.kill("SIGKILL");
       helpers.stop();
     },
   };

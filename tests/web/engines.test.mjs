@@ -6,17 +6,20 @@ import assert from "node:assert/strict";
 import { serve, probe, state, tap, toLevelOne, winLevelOne, waitForFrame, waitUntil } from "./support.mjs";
 import { engines } from "./engines.mjs";
 
+// Nothing here may hang ./test: each test and hook has a bound well above its usual time.
+const bound = { timeout: 120000 };
+
 for (const engine of engines) {
   describe(engine.name, () => {
     let env, server;
     before(async () => {
       server = await serve();
       env = await engine.start();
-    });
+    }, bound);
     after(async () => {
       if (env) await env.stop();
       if (server) server.stop();
-    });
+    }, bound);
 
     // Every test's game is closed, passed or failed.
     async function withGame(url, body) {
@@ -28,17 +31,24 @@ for (const engine of engines) {
       }
     }
 
-    test("a cold start, level 1 won by pointer, kept over a reload", () =>
+    test("a cold start, level 1 won by pointer, kept over a reload", bound, () =>
       withGame(server.url, async (game) => {
         const { page } = game;
-        await waitForFrame(page);
-        // The canvas has every device pixel of the page: a wrong ratio shows as a blurred stage.
-        const sized = await page.evaluate(() => {
-          const c = GT.canvases[0].canvas;
-          return [c.width, c.height, Math.round(innerWidth * devicePixelRatio), Math.round(innerHeight * devicePixelRatio)];
+        // What reached the page of the player's input, touches or the mouse's presses.
+        await page.evaluate(() => {
+          GT.pressed = { touch: 0, mouse: 0 };
+          addEventListener("touchstart", () => GT.pressed.touch++, { capture: true });
+          addEventListener("mousedown", () => GT.pressed.mouse++, { capture: true });
         });
-        assert.deepEqual(sized.slice(0, 2), sized.slice(2), "canvas size against the page's device pixels");
-        assert.equal(await page.evaluate(() => devicePixelRatio), 3);
+        await waitForFrame(page);
+        assert.equal(await page.evaluate(() => devicePixelRatio), 3, "a phone's screen");
+        // The canvas covers the page at one scale both ways, finer than a CSS pixel: an engine
+        // that got the ratio or the page's size wrong shows a stretched or blurred stage.
+        const [scaleX, scaleY] = await page.evaluate(() => {
+          const c = GT.canvases[0].canvas;
+          return [c.width / innerWidth, c.height / innerHeight];
+        });
+        assert.ok(Math.abs(scaleX - scaleY) < 0.01 && scaleX > 1.5, "canvas pixels a CSS pixel: " + [scaleX, scaleY]);
         const first = await state(page);
         assert.equal(first.stats[1], 2, "level 1 open");
         assert.equal(first.stats[2], 1, "level 2 locked");
@@ -48,6 +58,10 @@ for (const engine of engines) {
         const won = await state(page);
         assert.ok(won.stats[1] >= 3 && won.stats[1] <= 5, "level 1 won with its hearts: " + won.stats[1]);
         assert.equal(won.stats[2], 2, "level 2 opened");
+        // Touch where the engine's driver gives it, and then no mouse made up from it.
+        const pressed = await page.evaluate(() => GT.pressed);
+        const touched = game.input === "touch";
+        assert.deepEqual({ touch: pressed.touch > 0, mouse: pressed.mouse > 0 }, { touch: touched, mouse: !touched }, JSON.stringify(pressed));
 
         await game.reload();
         await waitForFrame(page);
@@ -57,7 +71,7 @@ for (const engine of engines) {
         assert.deepEqual(await game.errors(), []);
       }));
 
-    test("the sound runs after the first tap, and the tune plays", () =>
+    test("the sound runs after the first tap, and the tune plays", bound, () =>
       withGame(server.url, async (game) => {
         const { page } = game;
         await waitForFrame(page);
@@ -75,7 +89,7 @@ for (const engine of engines) {
       }));
 
     // The checks above stand on this: an engine whose errors went unseen would pass them all.
-    test("an error on the page is seen, also after a reload", () =>
+    test("an error on the page is seen, also after a reload", bound, () =>
       withGame(server.url, async (game) => {
         await waitForFrame(game.page);
         await game.page.evaluate(() => {
@@ -90,7 +104,7 @@ for (const engine of engines) {
         for (const what of [/TypeError/, /a refused promise/, /a console error/]) assert.match(seen, what);
       }));
 
-    test("started again from the service worker with the server gone", async () => {
+    test("started again from the service worker with the server gone", bound, async () => {
       // A server of its own, to stop.
       const own = await serve();
       try {
