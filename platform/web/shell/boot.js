@@ -11,21 +11,25 @@ if ("serviceWorker" in navigator && window.isSecureContext) {
   });
 }
 
-// Every uncaught error, refused promise and console error of this page, in the page itself: the
-// browser tests read it in every engine, WebKit's driver among them, which reports none of them.
+// The first uncaught errors, refused promises and console errors of this page, in the page
+// itself: the browser tests read them in every engine, WebKit's driver among them, which reports
+// none. A page that errs every frame keeps only the first few.
 (function () {
   const errors = [];
+  const keep = function (text) {
+    if (errors.length < 50) errors.push(text);
+  };
   window.GT = window.GT || {};
   window.GT.pageErrors = errors;
   window.addEventListener("error", function (e) {
-    errors.push(String(e.error || e.message));
+    keep(String(e.error || e.message));
   });
   window.addEventListener("unhandledrejection", function (e) {
-    errors.push("unhandled rejection: " + String(e.reason));
+    keep("unhandled rejection: " + String(e.reason));
   });
   const consoleError = console.error;
   console.error = function () {
-    errors.push(Array.prototype.map.call(arguments, String).join(" "));
+    keep(Array.prototype.map.call(arguments, String).join(" "));
     return consoleError.apply(console, arguments);
   };
 })();
