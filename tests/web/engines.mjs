@@ -60,44 +60,43 @@ function pageOver(evaluate, viewport) {
 // What the page itself kept of its errors (boot.js): read before every load that would lose it.
 const pageErrors = () => (globalThis.GT && GT.pageErrors ? GT.pageErrors.slice() : []);
 
-// The helper processes of one environment. Each leads a process group of its own, so that
-// stop() ends it with whatever it started (WebKitWebDriver's MiniBrowser and its web processes),
-// and so does this process's end, should a test leave without stop() or the run be interrupted
-// (the groups hear no Ctrl-C of their own).
-const running = new Set();
-const endAll = () => {
-  for (const child of running) endGroup(child);
+// The helper processes of one environment and their folder. Each process leads a group of its
+// own, so that stop() ends it with whatever it started (WebKitWebDriver's MiniBrowser and its
+// web processes), and so does this process's end, should a test leave without stop() or the run
+// be interrupted (the groups hear no Ctrl-C of their own).
+const live = new Set();
+const stopAll = () => {
+  for (const helpers of live) helpers.stop();
 };
-process.on("exit", endAll);
+process.on("exit", stopAll);
 for (const signal of ["SIGINT", "SIGTERM", "SIGHUP"]) {
   process.once(signal, () => {
-    endAll();
+    stopAll();
     process.kill(process.pid, signal);
   });
-}
-function endGroup(child) {
-  try {
-    process.kill(-child.pid, "SIGKILL");
-  } catch {}
-  running.delete(child);
 }
 
 class Helpers {
   constructor() {
     this.children = [];
     this.dir = fs.mkdtempSync(path.join(os.tmpdir(), "geartrain-engine-"));
+    live.add(this);
   }
   spawn(program, args, options) {
     const child = spawn(program, args, { ...options, detached: true });
     child.on("error", () => {});
-    if (child.pid) running.add(child);
     this.children.push(child);
     return child;
   }
   stop() {
-    for (const child of this.children.reverse()) endGroup(child);
+    for (const child of this.children.reverse()) {
+      try {
+        if (child.pid) process.kill(-child.pid, "SIGKILL");
+      } catch {}
+    }
     this.children = [];
     fs.rmSync(this.dir, { recursive: true, force: true });
+    live.delete(this);
   }
 }
 
