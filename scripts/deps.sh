@@ -3,9 +3,13 @@
 # Only missing packages are installed: apt-get update first, then apt-get install, through sudo
 # when we are not root. With GEARTRAIN_DEPS_LOG set, apt-get's own output goes to that file.
 #   scripts/deps.sh web   also what the browser build and its tests need (or GEARTRAIN_WEB=1):
-#                         emscripten, node-acorn, chromium, and playwright-core from npm into
-#                         tests/web/ by its lock file. About 1.1 GB installed, most of it
-#                         emscripten's clang and chromium.
+#                         emscripten, node-acorn, and the three engines the tests play in:
+#                         chromium, firefox-esr, and WebKitGTK's MiniBrowser with its WebDriver
+#                         (libwebkit2gtk-4.1-0, webkit2gtk-driver), run under xvfb, their sound
+#                         into a pulseaudio of the tests' own; then playwright-core,
+#                         puppeteer-core and selenium-webdriver from npm into tests/web/ by its
+#                         lock file. About 1.6 GB installed, most of it emscripten's clang and
+#                         the browsers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,17 +21,22 @@ done
 if [ "$web" = 1 ]; then
     # emscripten wants a node; one installed outside Debian (as on these machines) serves, and
     # Debian's own would conflict with it, so it is only added where there is none.
-    packages+=(emscripten node-acorn chromium)
+    packages+=(emscripten node-acorn chromium firefox-esr libwebkit2gtk-4.1-0 webkit2gtk-driver xvfb pulseaudio)
     command -v node >/dev/null || packages+=(nodejs)
     command -v npm >/dev/null || packages+=(npm)
 fi
 
-# playwright-core only: it drives the chromium above and downloads no browser of its own.
+# The drivers only: they drive the browsers above, and none downloads a browser of its own (the
+# two variables say so to any install step that would try).
 web_npm() {
     [ "$web" = 1 ] || return 0
-    if [ ! -f tests/web/node_modules/playwright-core/package.json ] ||
-       [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then
-        (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund >/dev/null)
+    local m stale=0
+    for m in playwright-core puppeteer-core selenium-webdriver; do
+        [ -f "tests/web/node_modules/$m/package.json" ] || stale=1
+    done
+    [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ] && stale=1
+    if [ "$stale" = 1 ]; then
+        (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund >/dev/null)
     fi
 }
 

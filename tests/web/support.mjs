@@ -17,8 +17,8 @@ function chromiumPath() {
   return execFileSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).trim();
 }
 
-// The server on a free port and the browser; stop() ends both.
-export async function start() {
+// The bundle's server on a free port; stop() ends it.
+export async function serve() {
   const server = spawn(process.execPath, [path.join(root, "scripts/web-serve.js"), path.join(root, "build/web"), "0"], {
     stdio: ["ignore", "pipe", "inherit"],
   });
@@ -26,16 +26,26 @@ export async function start() {
     server.once("error", reject);
     server.stdout.once("data", (d) => resolve(String(d).match(/http:\S+/)[0]));
   });
+  return { url, stop: () => server.kill() };
+}
+
+export function launchChromium() {
   // Chromium's sandbox needs a user it can drop to; as root it refuses to start with it.
   const args = process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [];
   args.push("--autoplay-policy=user-gesture-required");
-  const browser = await chromium.launch({ executablePath: chromiumPath(), args });
+  return chromium.launch({ executablePath: chromiumPath(), args });
+}
+
+// The server on a free port and the browser; stop() ends both.
+export async function start() {
+  const server = await serve();
+  const browser = await launchChromium();
   return {
-    url,
+    url: server.url,
     browser,
     async stop() {
       await browser.close();
-      server.kill();
+      server.stop();
     },
   };
 }
@@ -90,10 +100,13 @@ export async function waitForClip(page, clip, { timeout = 15000, settleMs = 700 
   return probe(page, clip);
 }
 
+// A game from engines.mjs brings its engine's own input (tapAt, slide); one from openGame is
+// touched through playwright.
 export async function tap(game, clip) {
   const box = await waitForClip(game.page, clip);
   const c = centre(box);
-  await game.page.touchscreen.tap(c.x, c.y);
+  if (game.tapAt) await game.tapAt(c.x, c.y);
+  else await game.page.touchscreen.tap(c.x, c.y);
 }
 
 // The game carries a touched tile this many stage units above the finger (kFingerLift), and a
@@ -101,12 +114,20 @@ export async function tap(game, clip) {
 const fingerLift = 130, cellUnits = 180;
 
 // A finger from the piece to the cell in even steps, through the page's touch events: it ends
-// a finger's width below the cell, so that the tile it carries comes over the cell.
+// a finger's width below the cell, so that the tile it carries comes over the cell. A mouse
+// carries the tile under itself, so it ends on the cell.
 export async function drag(game, piece, cell, steps = 8) {
   const from = centre(await waitForClip(game.page, piece, { settleMs: 100 }));
   const box = await probe(game.page, cell);
   const to = centre(box);
-  to.y += (fingerLift * box.height) / cellUnits;
+  if (game.input !== "mouse") to.y += (fingerLift * box.height) / cellUnits;
+  if (game.slide) {
+    const points = [];
+    for (let k = 0; k <= steps; ++k) points.push({ x: from.x + ((to.x - from.x) * k) / steps, y: from.y + ((to.y - from.y) * k) / steps });
+    await game.slide(points);
+    await game.page.waitForTimeout(400);
+    return;
+  }
   const t = game.touch;
   await t.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: from.x, y: from.y, id: 1 }] });
   for (let k = 1; k <= steps; ++k) {
