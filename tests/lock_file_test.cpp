@@ -43,6 +43,17 @@ extern "C" int flock(int fd, int operation) {
     return static_cast<int>(::syscall(SYS_flock, fd, operation));
 }
 
+// And its link(): while a test asks, that of a file system without hard links (FAT, some
+// FUSE ones), where the lock file is made with O_EXCL instead.
+static std::atomic<bool> gNoLinks{false};
+extern "C" int link(const char* from, const char* to) {
+    if (gNoLinks) {
+        errno = EPERM;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_linkat, AT_FDCWD, from, AT_FDCWD, to, 0));
+}
+
 namespace gt::desktop {
 namespace {
 
@@ -167,8 +178,11 @@ TEST(LockOwner, IsAliveOnlyAsTheVeryProcessOnThisMachine) {
 // ---------------------------------------------------------------------------------------------
 // The lock file
 
-class LockFileTest : public ::testing::Test {
+// Each case twice: the lock file made by link(), and by O_EXCL where there are no hard links.
+class LockFileTest : public ::testing::TestWithParam<bool> {
   protected:
+    LockFileTest() { gNoLinks = !GetParam(); }
+    ~LockFileTest() override { gNoLinks = false; }
     const fs::path& dir() const { return temp.path(); }
     fs::path lockPath() const { return dir() / kLockFileName; }
     // A lock file that `owner` left, `age` seconds ago.
@@ -180,7 +194,7 @@ class LockFileTest : public ::testing::Test {
     TempDir temp;
 };
 
-TEST_F(LockFileTest, IsTakenNamingItsOwnerAndGoesWithIt) {
+TEST_P(LockFileTest, IsTakenNamingItsOwnerAndGoesWithIt) {
     {
         const LockFile lock(dir());
         ASSERT_EQ(lock.state(), LockFile::State::Held) << std::strerror(lock.error());
@@ -198,7 +212,7 @@ TEST_F(LockFileTest, IsTakenNamingItsOwnerAndGoesWithIt) {
 }
 
 // Which lock a killed or vanished owner left is cleared, and which stays however old it is.
-TEST_F(LockFileTest, IsClearedOnlyWhenItsOwnerIsProvablyGone) {
+TEST_P(LockFileTest, IsClearedOnlyWhenItsOwnerIsProvablyGone) {
     LockOwner remote = thisProcess();
     remote.host += "-other";
     LockOwner reused = thisProcess();
@@ -240,7 +254,7 @@ TEST_F(LockFileTest, IsClearedOnlyWhenItsOwnerIsProvablyGone) {
 
 // Taken over by another process that judged it stale, it is theirs: the old holder sees so and
 // leaves their file alone as it goes.
-TEST_F(LockFileTest, ATakenOverLockIsNoLongerHeld) {
+TEST_P(LockFileTest, ATakenOverLockIsNoLongerHeld) {
     std::optional<LockFile> lock(std::in_place, dir());
     ASSERT_EQ(lock->state(), LockFile::State::Held);
     writeBytes(dir() / "theirs", "pid 1\n");
@@ -251,24 +265,26 @@ TEST_F(LockFileTest, ATakenOverLockIsNoLongerHeld) {
 }
 
 // A copy killed with kill -9 while it holds the lock: the next taker clears it at once.
-TEST_F(LockFileTest, ACopyKilledHoldingItLeavesOneTheNextTakerClears) {
+TEST_P(LockFileTest, ACopyKilledHoldingItLeavesOneTheNextTakerClears) {
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
     if (child == 0) {
         const LockFile lock(dir());
         const char held = lock.state() == LockFile::State::Held ? 'y' : 'n';
-        if (::write(ready[1], &held, 1) != 1) ::_exit(1);
+        if (::write(ready[1], &held, 1) != 1 || held != 'y') ::_exit(1);
         for (;;) ::pause();
     }
     char held = 0;
-    ASSERT_EQ(::read(ready[0], &held, 1), 1);
-    ASSERT_EQ(held, 'y');
-    EXPECT_EQ(LockFile(dir()).state(), LockFile::State::Busy) << "its owner still runs";
+    const bool told = ::read(ready[0], &held, 1) == 1;
+    // Whatever it told, it is killed before anything here can fail and leave it running.
+    const bool busyMeanwhile = LockFile(dir()).state() == LockFile::State::Busy;
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     ::close(ready[0]);
     ::close(ready[1]);
+    ASSERT_TRUE(told && held == 'y');
+    EXPECT_TRUE(busyMeanwhile) << "its owner still ran";
     ASSERT_TRUE(fs::exists(lockPath()));
     const LockFile lock(dir());
     ASSERT_EQ(lock.state(), LockFile::State::Held);
@@ -277,7 +293,7 @@ TEST_F(LockFileTest, ACopyKilledHoldingItLeavesOneTheNextTakerClears) {
 
 // Takers racing, threads and processes at once: a count kept in a file, read and written back
 // under the lock with a pause between, loses no step only if no two ever hold it together.
-TEST_F(LockFileTest, OnlyOneTakerAtATimeHoldsIt) {
+TEST_P(LockFileTest, OnlyOneTakerAtATimeHoldsIt) {
     const fs::path counter = dir() / "count";
     writeBytes(counter, "0");
     constexpr int kProcesses = 3, kThreads = 2, kSteps = 40;
@@ -314,6 +330,11 @@ TEST_F(LockFileTest, OnlyOneTakerAtATimeHoldsIt) {
     EXPECT_EQ(readBytes(counter), std::to_string(kProcesses * kThreads * kSteps));
     EXPECT_THAT(namesIn(dir()), ElementsAre("count"));
 }
+
+INSTANTIATE_TEST_SUITE_P(MadeBy, LockFileTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "Link" : "ExclusiveCreate";
+                         });
 
 // ---------------------------------------------------------------------------------------------
 // The folder's lock and the store on a file system without flock
