@@ -18,6 +18,7 @@
 #include "platform/common/replace_file.h"
 #include "platform/common/small_file.h"
 #include "platform/desktop/folder_lock.h"
+#include "platform/desktop/lock_file.h"
 #include "platform/desktop/save_plan.h"
 #include "platform/desktop/stale_file.h"
 
@@ -218,15 +219,18 @@ void FileStore::removeStaleTemporaries(const fs::path& target) {
     }
     // Without locks another copy may be writing one now: only the provably dead go.
     const bool locked = lock.state() == FolderLock::State::Held;
+    sayCleared(lock);
     const std::time_t now = std::time(nullptr);  // against the file system's own times
     const std::string targetName = target.filename().string();
     std::vector<std::string> removed;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (!isTemporaryName(name, targetName)) continue;
+        // A taker's own file beside the lock file lives outside the lock, for a moment.
+        const bool ofLock = isTemporaryName(name, kLockFileName);
+        if (!ofLock && !isTemporaryName(name, targetName)) continue;
         struct stat st;
         if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (!locked && !provablyStale(st, now)) continue;
+        if ((ofLock || !locked) && !provablyStale(st, now)) continue;
         if (::unlink(it->path().c_str()) == 0) removed.push_back(name);
     }
     if (removed.empty()) return;
@@ -255,23 +259,26 @@ bool FileStore::write(const Progress& progress) {
     const fs::path target = linkTarget(file_);
     const fs::path folder = target.parent_path();
     const std::string folderName = folder.empty() ? std::string(".") : folder.string();
+    // Told once for a run of them: the game tries again every second while a copy that was
+    // stopped holds the folder.
+    auto giveWay = [&] {
+        busy_ = true;
+        failure_ = "another copy of the game is saving there";
+        if (!busyTold_) say("could not save progress to " + file_.string() + ": " + failure_);
+        busyTold_ = true;
+        return false;
+    };
     const FolderLock lock(folder, kLockWaitMs);
     switch (lock.state()) {
         case FolderLock::State::Held:
         case FolderLock::State::Unsupported:
             break;
-        case FolderLock::State::Busy: {
-            // Told once for a run of them: the game tries again every second while a copy
-            // that was stopped holds the folder.
-            busy_ = true;
-            failure_ = "another copy of the game is saving there";
-            if (!busyTold_) say("could not save progress to " + file_.string() + ": " + failure_);
-            busyTold_ = true;
-            return false;
-        }
+        case FolderLock::State::Busy:
+            return giveWay();
         case FolderLock::State::Failed:
             return fail("opening directory " + folderName, lock.error());
     }
+    sayCleared(lock);
 
     std::string bytes;
     std::string reason;
@@ -305,11 +312,27 @@ bool FileStore::write(const Progress& progress) {
         return true;
     }
 
-    const ReplaceResult saved = replaceFile(target, plan.bytes, Durability::Lasting);
+    // A lock file taken over by a copy that judged this save dead (stalled past the lock's
+    // age) is theirs now: this save gives way rather than rename over what they write.
+    bool lost = false;
+    const ReplaceResult saved = replaceFile(
+        target,
+        [&](FileSink& sink) {
+            if (!sink.write(plan.bytes)) return false;
+            lost = !lock.stillHeld() && lock.state() == FolderLock::State::Held;
+            return !lost;
+        },
+        Durability::Lasting);
+    if (lost) return giveWay();
     // Once renamed the file holds the record, even when syncing the folder then failed.
     if (saved.replaced) base_ = progress;
     if (!saved.ok()) return fail(saved.step, saved.error, saved.cause);
     return true;
+}
+
+void FileStore::sayCleared(const FolderLock& lock) const {
+    const std::string whose = lock.cleared();
+    if (!whose.empty()) say("cleared the lock file of " + whose + " in " + dir_.string());
 }
 
 void FileStore::say(const std::string& line) const {

@@ -11,6 +11,8 @@
 
 namespace gt::desktop {
 
+class FolderLock;
+
 class FileStore : public ProgressStore {
   public:
     // Supplies the time stamped into the name of a file moved aside; tests fix it.
@@ -22,8 +24,9 @@ class FileStore : public ProgressStore {
     // No file or an empty file: std::nullopt, nothing logged. A file that cannot be read or
     // parsed is renamed to <file>.broken-YYYYMMDD-HHMMSS[-N] and std::nullopt returned. A
     // damaged record comes back repaired, each repair logged. Temporary files that an
-    // interrupted save left beside the file are removed: under the folder's lock all of them,
-    // where the file system has no locks only those provably stale (provablyStale).
+    // interrupted save left beside the file are removed: under the folder's lock (flock, or
+    // its lock file) all of them, where no lock can be had only those provably stale
+    // (provablyStale); so are a lock file's takers' own files, when provably stale.
     std::optional<Progress> open() override;
 
     // Under a lock on the folder: reads the file as it is now, merges into it what changed here
@@ -35,8 +38,8 @@ class FileStore : public ProgressStore {
     // one line is logged and false returned. Never throws.
     bool flush(const Progress& progress) override;
     std::string failure() const override { return failure_; }
-    // The folder's lock was held by another copy: the flush gave way at once instead of
-    // waiting for it.
+    // The folder's lock was held by another copy (or its lock file taken over during this
+    // flush): the flush gave way at once instead of waiting for it.
     bool busy() const override { return busy_; }
 
     const std::filesystem::path& path() const { return file_; }
@@ -50,6 +53,7 @@ class FileStore : public ProgressStore {
     std::string asideBase(const std::filesystem::path& target) const;
     void removeStaleTemporaries(const std::filesystem::path& target);
     bool write(const Progress& progress);
+    void sayCleared(const FolderLock& lock) const;
     void say(const std::string& line) const;
 
     std::filesystem::path dir_;

@@ -19,27 +19,51 @@ FolderLock::FolderLock(const std::filesystem::path& folder, int waitMs)
     }
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+    bool flockWorks = true;
     for (;;) {
-        if (::flock(fd_.get(), LOCK_EX | LOCK_NB) == 0) {
-            state_ = State::Held;
-            return;
-        }
-        const int err = errno;
-        if (err == EINTR) continue;
-        if (err != EWOULDBLOCK) {
+        int err = EWOULDBLOCK;
+        if (flockWorks) {
+            if (::flock(fd_.get(), LOCK_EX | LOCK_NB) == 0) {
+                state_ = State::Held;
+                return;
+            }
+            err = errno;
+            if (err == EINTR) continue;
             // ENOLCK, EOPNOTSUPP, or EBADF where locks are emulated with fcntl and want a
             // descriptor open for writing, which a folder cannot have.
-            error_ = err;
-            state_ = State::Unsupported;
-            return;
+            flockWorks = err == EWOULDBLOCK;
+        }
+        if (!flockWorks) {
+            file_.reset();  // a busy try before holds nothing
+            file_.emplace(folder);
+            switch (file_->state()) {
+                case LockFile::State::Held:
+                    state_ = State::Held;
+                    return;
+                case LockFile::State::Failed:
+                    // No file can be made there: a save fails on its own temporary file, and
+                    // says why; a read-only folder is still read.
+                    error_ = file_->error();
+                    file_.reset();
+                    state_ = State::Unsupported;
+                    return;
+                case LockFile::State::Busy:
+                    break;
+            }
         }
         if (Clock::now() >= deadline) {
             error_ = err;
             state_ = State::Busy;
+            file_.reset();
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+}
+
+bool FolderLock::stillHeld() const {
+    if (state_ != State::Held) return false;
+    return !file_ || file_->stillHeld();
 }
 
 }  // namespace gt::desktop
