@@ -223,6 +223,11 @@ class GameRoot {
     // not recorded yet.
     bool winPending() const;
     void timerHandler();
+    void listenMenuSpin();
+    void spinMenu(double degrees);
+    // The main menu's buttons cannot be seen: the options screen lies over them, or the menu
+    // is parked off the stage.
+    bool menuOutOfSight() const;
     void onSplash();
     void handleActivate();
     void handleDeactivate();

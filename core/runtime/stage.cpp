@@ -84,6 +84,7 @@ struct Listener {
     std::string name;
     Handler fn;
     bool live = true;
+    TickRest rest;
 };
 // Listeners live behind pointers: a handler that registers another may grow the list while
 // the handler itself is running.
@@ -189,6 +190,9 @@ struct Stage::Impl {
 
     void dispatch(Event e, ClipId target, InputEvent ev);
     void compactListeners();
+    // Anything that changes the stage by itself from one tick to the next.
+    bool moving() const;
+    void skipped(std::int64_t ticks);
 
     void tick(const Scheduler& clock);
 };
@@ -379,6 +383,37 @@ void Stage::Impl::dispatch(Event e, ClipId target, InputEvent ev) {
     for (std::size_t i = 0; i < n; ++i) {
         Listener& l = *list[i];
         if (l.live) l.fn(ev);
+    }
+}
+
+bool Stage::Impl::moving() const {
+    if (dragged != kNoClip) return true;
+    for (const Clip& c : clips) {
+        if (c.playing && c.layout.frames > 1) return true;
+    }
+    for (const TweenRef& r : tweens) {
+        const TweenState& t = clips[r.clip].tween;
+        if (t.active && t.serial == r.serial) return true;
+    }
+    for (const auto& l : clips[0].listeners[eventIndex(Event::Tick)]) {
+        if (l->live && !(l->rest.idle && l->rest.idle())) return true;
+    }
+    return false;
+}
+
+void Stage::Impl::skipped(std::int64_t ticks) {
+    ListenerList& list = clips[0].listeners[eventIndex(Event::Tick)];
+    ++dispatchDepth;
+    struct Depth {
+        Impl& m;
+        ~Depth() {
+            if (--m.dispatchDepth == 0 && m.listenersDirty) m.compactListeners();
+        }
+    } depth{*this};
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Listener& l = *list[i];
+        if (l.live && l.rest.skipped) l.rest.skipped(ticks);
     }
 }
 
@@ -585,7 +620,8 @@ ClipId Stage::dragged() const {
     return impl_->dragged;
 }
 
-void Stage::listen(Event event, ClipId target, std::string_view name, Handler handler) {
+void Stage::listen(Event event, ClipId target, std::string_view name, Handler handler,
+                   TickRest rest) {
     Clip& c = impl_->at(target);
     if (stageWide(event) && target != root()) {
         throw std::invalid_argument(std::string("stage: ") + eventName(event) + " handler '" +
@@ -599,7 +635,8 @@ void Stage::listen(Event event, ClipId target, std::string_view name, Handler ha
     for (const auto& l : list) {
         if (l->live && l->name == name) return;
     }
-    list.push_back(std::make_unique<Listener>(Listener{std::string(name), std::move(handler)}));
+    list.push_back(std::make_unique<Listener>(
+        Listener{std::string(name), std::move(handler), true, std::move(rest)}));
 }
 
 void Stage::unlisten(Event event, ClipId target, std::string_view name) {
@@ -716,6 +753,23 @@ std::uint64_t Stage::revision() const {
 
 std::int64_t Stage::ticks() const {
     return scheduler_.ticks();
+}
+
+std::int64_t Stage::nextChangeUs() const {
+    const std::int64_t timer = scheduler_.nextTimerUs();
+    return impl_->moving() ? std::min(timer, scheduler_.nextTickUs()) : timer;
+}
+
+std::int64_t Stage::rest(std::int64_t us) {
+    const std::int64_t now = scheduler_.nowUs();
+    if (us <= now || impl_->moving()) return now;
+    // A timer due is left to advancing, to fire before the tick of its own time.
+    const std::int64_t timer = scheduler_.nextTimerUs();
+    const std::int64_t to = timer == Scheduler::kNever ? us : std::min(us, timer - 1);
+    if (to <= now) return now;
+    const std::int64_t ticks = scheduler_.skipTo(to);
+    if (ticks > 0) impl_->skipped(ticks);
+    return to;
 }
 
 }  // namespace gt
