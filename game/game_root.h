@@ -213,6 +213,8 @@ class GameRoot {
     void onSwipe(int offsetX);
     void levelSelectClicked();
     void jumpToLevels();
+    // The score screen lies over the scene around the board.
+    bool sceneCovered() const;
     void showDailyShare(bool shown);  // the score screen's Share, for a daily puzzle only
     void nextLevelClicked();
     void restartClicked();

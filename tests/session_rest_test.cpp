@@ -65,7 +65,7 @@ TEST(StillScreens, EachScreenSaysWhetherItMovesByItself) {
         {"level:1", true},   // the gears turn
         {"menu", true},      // the in-level menu: the gears turn on beneath
         {"firstjam", true},  // the train stands jammed, the scene around it plays on
-        {"score", true},     // the scene plays on under it, unseen but with its own course
+        {"score", false},    // the scene plays on under it, unseen
         {"editor", false},   // its verdict in
     };
     for (const Case& c : cases) {
@@ -123,6 +123,26 @@ TEST(SessionRest, AfterASleepTheGameIsWhereRunningAllAlongWouldHaveLeftIt) {
         EXPECT_EQ(a.stage.rotation(button), b.stage.rotation(button)) << a.stage.name(button);
     }
     EXPECT_LE(slept.session->nextChangeUs(), slept.now + kFrameUs) << "the menu spins again";
+}
+
+// The score screen sleeps over the scene, which plays on unseen: the scene and her face come
+// out as in a game that ran all along.
+TEST(SessionRest, TheSceneUnderTheScoreScreenPlaysOnThroughASleep) {
+    Screen slept("score"), ran("score");
+    ASSERT_TRUE(slept.settle());
+    ASSERT_TRUE(ran.settle());
+    ASSERT_EQ(slept.now, ran.now);
+    const GameRoot &a = slept.g(), &b = ran.g();
+    ASSERT_TRUE(a.stage.isPlaying(a.clips.animation_mc));
+    const std::int64_t back = slept.now + 12'345'000;
+    while (ran.now + kFrameUs <= back) ran.frames(1);
+    ran.session->advance(ran.now = back);
+    slept.session->advance(slept.now = back);
+    EXPECT_EQ(a.stage.ticks(), b.stage.ticks());
+    for (ClipId clip : {a.clips.animation_mc, a.clips.femaleEmotion_mc}) {
+        EXPECT_EQ(a.stage.currentFrame(clip), b.stage.currentFrame(clip)) << a.stage.name(clip);
+        EXPECT_EQ(a.stage.isPlaying(clip), b.stage.isPlaying(clip)) << a.stage.name(clip);
+    }
 }
 
 // An input after a sleep lands at its own time: the fade it starts plays from its first frame.

@@ -65,6 +65,12 @@ TEST(StageRest, EachCauseOfChangeSaysWhenTheStageNextChanges) {
          kNever},
         {"a clip played and stopped", [](Rig& r) { r.s.gotoAndPlay(r.anim, 1), r.s.stop(r.anim); },
          kNever},
+        {"a clip playing unseen",
+         [](Rig& r) { r.s.playsUnseen(r.anim, [] { return true; }), r.s.gotoAndPlay(r.anim, 1); },
+         kNever},
+        {"a clip playing that may play unseen but is seen",
+         [](Rig& r) { r.s.playsUnseen(r.anim, [] { return false; }), r.s.gotoAndPlay(r.anim, 1); },
+         tick},
         {"a tween", [](Rig& r) { r.s.tween(r.piece, 50, 0, 1, Ease::Linear); }, tick},
         {"a tween that has landed",
          [](Rig& r) { r.s.tween(r.piece, 50, 0, 0.1, Ease::Linear), r.s.advanceMs(200); }, kNever},
@@ -175,6 +181,41 @@ TEST(StageRest, AHandlerThatKeepsCountingComesOutWhereRunningWouldLeaveIt) {
     ran.s.advanceMs(7654.321);
     EXPECT_EQ(rested.s.ticks(), ran.s.ticks());
     EXPECT_EQ(rested.s.rotation(rested.piece), ran.s.rotation(ran.piece));
+}
+
+// A clip that loops by its own last frame's action, played on unseen through a rest, against
+// the same clip played tick by tick.
+TEST(StageRest, AClipPlayedOnUnseenComesOutWherePlayingWouldLeaveIt) {
+    auto loop = [](Rig& r, std::vector<int>& shown) {
+        for (int f = 1; f <= 4; ++f)
+            r.s.setFrameAction(r.anim, f, [&shown, f] { shown.push_back(f); });
+        // From its third frame it restarts at the second, as a scene's resting run loops.
+        r.s.setFrameAction(r.anim, 3, [&r, &shown] {
+            shown.push_back(3);
+            r.s.gotoAndPlay(r.anim, 2);
+        });
+        r.s.gotoAndPlay(r.anim, 1);
+    };
+    Rig rested, ran;
+    std::vector<int> restedShown, ranShown;
+    loop(rested, restedShown);
+    loop(ran, ranShown);
+    bool covered = true;
+    rested.s.playsUnseen(rested.anim, [&] { return covered; });
+    rested.s.listen(Event::Tick, rested.s.root(), "idle", [](const InputEvent&) {},
+                    {[] { return true; }, {}});
+    for (std::int64_t by : {1'000LL, 16'667LL, 250'000LL, 3'333'333LL}) {
+        SCOPED_TRACE(by);
+        const std::int64_t to = rested.s.clock().nowUs() + by;
+        EXPECT_EQ(rested.s.rest(to), to);
+        ran.s.clock().advanceTo(to);
+        EXPECT_EQ(rested.s.ticks(), ran.s.ticks());
+        EXPECT_EQ(rested.s.currentFrame(rested.anim), ran.s.currentFrame(ran.anim));
+        EXPECT_EQ(restedShown, ranShown);
+    }
+    covered = false;
+    const std::int64_t now = rested.s.clock().nowUs();
+    EXPECT_EQ(rested.s.rest(now + 100'000), now) << "seen again, it keeps the stage awake";
 }
 
 }  // namespace

@@ -124,6 +124,7 @@ struct Clip {
     std::string text;
     std::array<ListenerList, kEvents> listeners;
     TweenState tween;
+    std::function<bool()> unseen;  // while true its playing keeps no one awake
 };
 
 }  // namespace
@@ -140,6 +141,7 @@ struct Stage::Impl {
     int dispatchDepth = 0;
     bool listenersDirty = false;
     std::vector<TweenRef> tweens;  // in order of starting; stale entries are dropped each tick
+    std::vector<ClipId> unseen;    // the clips that may play unseen, in the tick's order
 
     explicit Impl(std::span<const ClipLayout> table);
 
@@ -192,6 +194,9 @@ struct Stage::Impl {
     void compactListeners();
     // Anything that changes the stage by itself from one tick to the next.
     bool moving() const;
+    bool playingUnseen() const;
+    // One tick of the clips that play unseen, the rest of the stage at rest.
+    void tickUnseen(std::int64_t thisTick);
     void skipped(std::int64_t ticks);
 
     void tick(const Scheduler& clock);
@@ -389,7 +394,7 @@ void Stage::Impl::dispatch(Event e, ClipId target, InputEvent ev) {
 bool Stage::Impl::moving() const {
     if (dragged != kNoClip) return true;
     for (const Clip& c : clips) {
-        if (c.playing && c.layout.frames > 1) return true;
+        if (c.playing && c.layout.frames > 1 && !(c.unseen && c.unseen())) return true;
     }
     for (const TweenRef& r : tweens) {
         const TweenState& t = clips[r.clip].tween;
@@ -399,6 +404,23 @@ bool Stage::Impl::moving() const {
         if (l->live && !(l->rest.idle && l->rest.idle())) return true;
     }
     return false;
+}
+
+bool Stage::Impl::playingUnseen() const {
+    return std::any_of(unseen.begin(), unseen.end(), [this](ClipId id) {
+        return clips[id].playing && clips[id].layout.frames > 1;
+    });
+}
+
+// As tick() has it for these clips alone.
+void Stage::Impl::tickUnseen(std::int64_t thisTick) {
+    for (ClipId id : unseen) {
+        Clip& c = clips[id];
+        if (!c.playing || c.playStamp >= thisTick || c.layout.frames == 1) continue;
+        c.frame = c.frame == c.layout.frames ? 1 : c.frame + 1;
+        ++revision;
+        runAction(id, c.frame);
+    }
 }
 
 void Stage::Impl::skipped(std::int64_t ticks) {
@@ -560,6 +582,14 @@ void Stage::play(ClipId id) {
     if (c.playing) return;
     c.playing = true;
     c.playStamp = ticks();
+}
+
+void Stage::playsUnseen(ClipId id, std::function<bool()> unseen) {
+    impl_->at(id).unseen = std::move(unseen);
+    std::vector<ClipId>& list = impl_->unseen;
+    if (std::find(list.begin(), list.end(), id) == list.end()) {
+        list.insert(std::upper_bound(list.begin(), list.end(), id), id);
+    }
 }
 
 void Stage::setFrameAction(ClipId id, int frame, std::function<void()> action) {
@@ -767,7 +797,15 @@ std::int64_t Stage::rest(std::int64_t us) {
     const std::int64_t timer = scheduler_.nextTimerUs();
     const std::int64_t to = timer == Scheduler::kNever ? us : std::min(us, timer - 1);
     if (to <= now) return now;
-    const std::int64_t ticks = scheduler_.skipTo(to);
+    std::int64_t ticks = 0;
+    // Clips playing unseen go on tick by tick; nothing else would change in those ticks.
+    if (impl_->playingUnseen()) {
+        while (scheduler_.nextTickUs() <= to) {
+            ticks += scheduler_.skipTo(scheduler_.nextTickUs());
+            impl_->tickUnseen(scheduler_.ticks());
+        }
+    }
+    ticks += scheduler_.skipTo(to);
     if (ticks > 0) impl_->skipped(ticks);
     return to;
 }

@@ -95,6 +95,10 @@ class Stage {
     void prevFrame(ClipId id);  // one frame back (not before the first) and stop
     void stop(ClipId id);
     void play(ClipId id);
+    // A playing clip the player cannot see while `unseen` says so (under an opaque screen): it
+    // keeps no one awake, and a rest plays it on frame by frame, actions and all, so that it
+    // comes out where playing would have left it. Its frame actions may touch only itself.
+    void playsUnseen(ClipId id, std::function<bool()> unseen);
     // Binds an action to one frame of a clip; it runs whenever the clip comes to show that frame,
     // by playing or by a jump. A second binding to the same frame replaces the first.
     void setFrameAction(ClipId id, int frame, std::function<void()> action);
@@ -162,8 +166,9 @@ class Stage {
     void advanceFrames(int frames);
     std::int64_t ticks() const;
     // When the stage next changes by itself, on its clock (clock().nowUs()): the next tick while
-    // a clip plays, a tween runs, a clip is dragged or a Tick handler is not idle; else when the
-    // earliest timer falls due; Scheduler::kNever when only input can change it.
+    // a clip plays where it can be seen, a tween runs, a clip is dragged or a Tick handler is not
+    // idle; else when the earliest timer falls due; Scheduler::kNever when only input can change
+    // it.
     std::int64_t nextChangeUs() const;
     // Passes the clock over still time towards `us`, running no tick: as far as the stage
     // would change nothing, and short of a timer's due time, which advancing then fires in
