@@ -109,7 +109,12 @@ TEST(SessionRest, AfterASleepTheGameIsWhereRunningAllAlongWouldHaveLeftIt) {
     ran.frames(625);
     ASSERT_EQ(ran.now, back);
     slept.now = back;
+    const std::uint64_t shown = slept.session->shownRevision();
+    const std::uint64_t drawn = slept.g().stage.revision();
     slept.session->wake(back);
+    // The spin made up under the options screen changes nothing the player sees.
+    EXPECT_NE(slept.g().stage.revision(), drawn);
+    EXPECT_EQ(slept.session->shownRevision(), shown);
     for (Screen* s : {&slept, &ran}) {
         s->click(s->g().clips.options.back_btn);
         s->frames(3);
@@ -123,6 +128,7 @@ TEST(SessionRest, AfterASleepTheGameIsWhereRunningAllAlongWouldHaveLeftIt) {
         EXPECT_EQ(a.stage.rotation(button), b.stage.rotation(button)) << a.stage.name(button);
     }
     EXPECT_LE(slept.session->nextChangeUs(), slept.now + kFrameUs) << "the menu spins again";
+    EXPECT_NE(slept.session->shownRevision(), shown) << "Back shows the menu";
 }
 
 // The score screen sleeps over the scene, which plays on unseen: the scene and her face come

@@ -148,7 +148,9 @@ void Session::wake(std::int64_t nowUs) {
     if (limit <= 0) return;
     Stage& stage = game_->stage;
     const std::int64_t from = stage.clock().nowUs();
+    const std::uint64_t revision = stage.revision();
     const std::int64_t passed = stage.rest(from + limit) - from;
+    unseen_ += stage.revision() - revision;
     if (passed <= 0) return;
     clock_.take(passed);
     if (overlay_) overlay_->advance(static_cast<double>(passed) / 1000.0);
@@ -183,6 +185,10 @@ SessionFrame Session::frame() {
     const bool shows = overlay_ && overlay_->shows();
     const bool showed = std::exchange(overlaid_, shows);
     return {game_->stage, shows ? overlay_ : nullptr, shows || showed};
+}
+
+std::uint64_t Session::shownRevision() const {
+    return game_->stage.revision() - unseen_;
 }
 
 const Stage& Session::stage() const {

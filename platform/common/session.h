@@ -87,6 +87,10 @@ class Session {
     // time up to `nowUs` is passed over, unplayed, so the event lands at its own time and a timer
     // armed by it counts from then. Nothing is passed over while anything moves.
     void wake(std::int64_t nowUs);
+    // Changes with what the player can see: the stage's revision, less the changes rests made
+    // to what nobody sees (a spin under a screen, a scene under the score). Equal values show
+    // the same picture, so a platform that woke to look in on its services need not draw.
+    std::uint64_t shownRevision() const;
     // Runs the game's clock on by `ticks`, whatever the real time: for pictures and tests.
     void tick(int ticks);
     // The frame to present: once per picture.
@@ -105,7 +109,8 @@ class Session {
     bool fast_ = false;
     bool driving_ = true;  // the driver goes on
     bool started_ = false;
-    bool overlaid_ = false;  // the last frame had the overlay over it
+    bool overlaid_ = false;     // the last frame had the overlay over it
+    std::uint64_t unseen_ = 0;  // revisions made by rests
     PointerArbiter pointer_;
     FrameClock clock_;
 };

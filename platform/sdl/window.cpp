@@ -381,7 +381,7 @@ int runWindow(Session& session, Picture& picture, const DesktopDevice& device,
         if (screen.visible()) {
             const SessionFrame frame = session.frame();
             // A look-in that changed nothing leaves the window's pixels as they are.
-            const std::uint64_t revision = frame.stage.revision();
+            const std::uint64_t revision = session.shownRevision();
             if (events || !presented || revision != presentedRevision || frame.overlay ||
                 frame.whole) {
                 screen.present(picture, frame, device.smoothScaling());
