@@ -73,6 +73,11 @@ class Background {
         std::lock_guard lock(mutex_);
         return finished_ != posted_;
     }
+    // A job waits or runs, or its result waits to be taken.
+    bool pending() const {
+        std::lock_guard lock(mutex_);
+        return finished_ != posted_ || result_.has_value();
+    }
 
   private:
     void run() {

@@ -60,7 +60,9 @@ void GameRoot::openEditor() {
     stage.listen(Event::Release, stage.root(), kDrop, [this](const InputEvent&) { editorDrop(); });
     stage.listen(Event::PointerMove, stage.root(), kMove,
                  [this](const InputEvent&) { editorMove(); });
-    stage.listen(Event::Tick, stage.root(), kTick, [this](const InputEvent&) { editorUpdate(); });
+    // Idle while no verdict is on its way: the worker's result is looked for each tick.
+    stage.listen(Event::Tick, stage.root(), kTick, [this](const InputEvent&) { editorUpdate(); },
+                 {[this] { return !editorWork_.pending(); }, {}});
     trackScreenView("Level editor");
     judgeEditor();
     blackFade();

@@ -44,6 +44,10 @@ void GameRoot::bindFrameActions() {
     stage.setFrameAction(clips.jam_mc, timeline::kJamFrames, [this] { stage.stop(clips.jam_mc); });
     stage.setFrameAction(clips.animation_mc, timeline::kSceneRestLast,
                          [this] { stage.gotoAndPlay(clips.animation_mc, timeline::kSceneRest); });
+    // Under the score screen the scene and her face play on unseen; a still score screen sleeps.
+    for (ClipId unseen : {clips.animation_mc, clips.femaleEmotion_mc}) {
+        stage.playsUnseen(unseen, [this] { return sceneCovered(); });
+    }
     // A fade rests on frame 1 and steps out of the way once it has run.
     for (ClipId fade : {clips.black_mc, clips.white_mc}) {
         stage.setFrameAction(fade, 1, [this, fade] { stage.stop(fade); });

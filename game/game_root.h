@@ -213,6 +213,8 @@ class GameRoot {
     void onSwipe(int offsetX);
     void levelSelectClicked();
     void jumpToLevels();
+    // The score screen lies over the scene around the board.
+    bool sceneCovered() const;
     void showDailyShare(bool shown);  // the score screen's Share, for a daily puzzle only
     void nextLevelClicked();
     void restartClicked();
@@ -223,6 +225,11 @@ class GameRoot {
     // not recorded yet.
     bool winPending() const;
     void timerHandler();
+    void listenMenuSpin();
+    void spinMenu(double degrees);
+    // The main menu's buttons cannot be seen: the options screen lies over them, or the menu
+    // is parked off the stage.
+    bool menuOutOfSight() const;
     void onSplash();
     void handleActivate();
     void handleDeactivate();

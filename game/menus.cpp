@@ -11,12 +11,32 @@ constexpr std::string_view kMenuHandlers[] = {"continueClicked", "levelSelectCli
 }  // namespace
 
 void GameRoot::timerHandler() {
+    spinMenu(1);
+}
+
+void GameRoot::spinMenu(double degrees) {
     const ClipId play = clips.mainMenu.play_btn;
-    stage.setRotation(play, stage.rotation(play) + 1);
+    stage.setRotation(play, stage.rotation(play) + degrees);
     const double a = stage.rotation(play);
     stage.setRotation(clips.mainMenu.options_btn, -a);
     stage.setRotation(clips.mainMenu.facebook_btn, -3 * a);
     stage.setRotation(clips.mainMenu.twitter_btn, 3 * a);
+}
+
+// Out of sight the buttons rest; the turns they missed are made up as they come back, so they
+// stand where an unbroken spin would have brought them (whole degrees add up exactly).
+void GameRoot::listenMenuSpin() {
+    stage.listen(Event::Tick, stage.root(), "timerHandler",
+                 [this](const InputEvent&) { timerHandler(); },
+                 {[this] { return menuOutOfSight(); },
+                  [this](std::int64_t ticks) { spinMenu(static_cast<double>(ticks)); }});
+}
+
+bool GameRoot::menuOutOfSight() const {
+    const ClipId menu = clips.mainMenu.clip, options = clips.options.clip;
+    if (stage.x(menu) != 0 || !stage.shown(menu)) return true;
+    return stage.x(options) == 0 && stage.y(options) == stage.y(menu) && stage.shown(options) &&
+           stage.depth(options) > stage.depth(menu);
 }
 
 void GameRoot::menuClicked() {
@@ -50,8 +70,7 @@ void GameRoot::levelSelectClickedSubMenu() {
 void GameRoot::mainMenuSteps() {
     show(clips.mainMenu.clip);
     showDaily();
-    stage.listen(Event::Tick, stage.root(), "timerHandler",
-                 [this](const InputEvent&) { timerHandler(); });
+    listenMenuSpin();
     unregisterUpdate();
     leaveLevelMenu();
     blackFade();

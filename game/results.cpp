@@ -54,6 +54,15 @@ void GameRoot::stopTutorials() {
     }
 }
 
+bool GameRoot::sceneCovered() const {
+    const ClipId score = clips.score.clip;
+    if (stage.x(score) != 0 || stage.y(score) != timeline::kAlignY || !stage.shown(score)) {
+        return false;
+    }
+    const int over = stage.depth(score);
+    return over > stage.depth(clips.animation_mc) && over > stage.depth(clips.end_mc);
+}
+
 void GameRoot::jumpToLevels() {
     playEffect(clips.winSound_mc);
     stopTutorials();

@@ -27,8 +27,7 @@ void GameRoot::startUp() {
     show(clips.mainMenu.clip);
     showDaily();
     onClick(clips.mainMenu.daily_btn, "dailyClicked", &GameRoot::dailyClicked);
-    stage.listen(Event::Tick, stage.root(), "timerHandler",
-                 [this](const InputEvent&) { timerHandler(); });
+    listenMenuSpin();
     if (services_.device) services_.device->setRenderQuality("medium");
     audio.soundChannel = -1;
     onClick(clips.mainMenu.play_btn, handlers::playClicked, &GameRoot::playClicked);

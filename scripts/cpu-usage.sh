@@ -3,7 +3,10 @@
 # waits for it to settle, then reads the process's CPU time (all its threads, from
 # /proc/PID/stat) over a stretch of wall time.
 #   scripts/cpu-usage.sh [--scene level:3] [--size 640x1136] [--renderer cpu] [--seconds 10]
-# Prints one line: scene, size, renderer and the share of one core. Needs Xvfb (installed with
+#   scripts/cpu-usage.sh --still [--size ...]   the still screens: options, levels and score
+# Prints one line a scene: scene, size, renderer and the share of one core. A still screen
+# sleeps on its events, so give it --seconds 30 or more: the clock counts in hundredths of a
+# second. Needs Xvfb (installed with
 # scripts/deps.sh xvfb xauth libgl1-mesa-dri) and build/release (GEARTRAIN=path for another).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -12,17 +15,18 @@ if [ "${1:-}" = --inside ]; then
     inside=1
     shift
 fi
-scene=level:3
+scenes=level:3
 size=640x1136
 renderer=cpu
 seconds=10
 while [ $# -gt 0 ]; do
     case $1 in
-    --scene) scene=$2; shift 2 ;;
+    --scene) scenes=$2; shift 2 ;;
+    --still) scenes="options levels score"; shift ;;
     --size) size=$2; shift 2 ;;
     --renderer) renderer=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
-    *) echo "usage: $0 [--scene S] [--size WxH] [--renderer cpu|gpu|auto] [--seconds N]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--scene S | --still] [--size WxH] [--renderer cpu|gpu|auto] [--seconds N]" >&2; exit 2 ;;
     esac
 done
 game="${GEARTRAIN:-$root/build/release/bin/geartrain}"
@@ -32,7 +36,7 @@ width=${size%x*}
 height=${size#*x}
 
 measure() {
-    "$game" --open "$scene" --size "$size" --renderer "$renderer" &
+    "$game" --open "$1" --size "$size" --renderer "$renderer" &
     local pid=$!
     sleep 3  # the window up, its pictures drawn, the scene at rest or turning
     local ticks=$(getconf CLK_TCK)
@@ -45,15 +49,17 @@ measure() {
     kill -TERM "$pid"
     wait "$pid" || true
     awk -v a="$t0" -v b="$t1" -v s="$n0" -v e="$n1" -v hz="$ticks" \
-        'BEGIN { printf "%.1f", 100 * (b - a) / hz / (e - s) }'
+        'BEGIN { printf "%.2f", 100 * (b - a) / hz / (e - s) }'
 }
 if [ $inside -eq 1 ]; then
-    measure
+    measure "$scenes"
     exit 0
 fi
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
-share=$(env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 GEARTRAIN_DATA_DIR="$data" GEARTRAIN="$game" \
-    xvfb-run -a -s "-screen 0 $((width + 100))x$((height + 100))x24" \
-    bash "$0" --inside --scene "$scene" --size "$size" --renderer "$renderer" --seconds "$seconds")
-echo "$scene $size $renderer: ${share}% of one core over ${seconds} s"
+for scene in $scenes; do
+    share=$(env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 GEARTRAIN_DATA_DIR="$data" GEARTRAIN="$game" \
+        xvfb-run -a -s "-screen 0 $((width + 100))x$((height + 100))x24" \
+        bash "$0" --inside --scene "$scene" --size "$size" --renderer "$renderer" --seconds "$seconds")
+    echo "$scene $size $renderer: ${share}% of one core over ${seconds} s"
+done

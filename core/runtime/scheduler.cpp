@@ -30,6 +30,10 @@ std::int64_t Scheduler::nextTickUs() const {
     return tickTimeUs(ticks_ + 1);
 }
 
+std::int64_t Scheduler::nextTimerUs() const {
+    return timers_.empty() ? kNever : timers_.front().due;
+}
+
 void Scheduler::after(double ms, std::function<void()> fn) {
     timers_.push_back(Timer{now_ + msToUs(ms), seq_++, std::move(fn)});
     std::push_heap(timers_.begin(), timers_.end(), later);
@@ -66,6 +70,18 @@ void Scheduler::advanceTo(std::int64_t us) {
         if (onTick_) onTick_();
     }
     now_ = std::max(now_, us);
+}
+
+std::int64_t Scheduler::skipTo(std::int64_t us) {
+    if (running_) throw std::logic_error("Scheduler: the clock was skipped from inside an event");
+    if (us <= now_) return 0;
+    if (nextTimerUs() <= us) throw std::logic_error("Scheduler: a timer falls due in the skip");
+    // The last tick whose time is at most `us`: tickTimeUs rounds down.
+    const std::int64_t last = ((us + 1) * kTicksPerSecond - 1) / 1'000'000;
+    const std::int64_t passed = std::max<std::int64_t>(0, last - ticks_);
+    ticks_ += passed;
+    now_ = us;
+    return passed;
 }
 
 void Scheduler::advanceMs(double ms) {

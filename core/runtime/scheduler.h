@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace gt {
@@ -12,6 +13,8 @@ namespace gt {
 class Scheduler {
   public:
     static constexpr int kTicksPerSecond = 60;
+    // A time that never comes: what waits for nothing but input.
+    static constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
 
     explicit Scheduler(std::function<void()> onTick);
 
@@ -24,11 +27,17 @@ class Scheduler {
     // the handler that armed it has returned.
     void after(double ms, std::function<void()> fn);
     std::size_t pendingTimers() const { return timers_.size(); }
+    // When the earliest timer falls due; kNever without one.
+    std::int64_t nextTimerUs() const;
 
     void advanceTo(std::int64_t us);
     void advanceMs(double ms);
     // Runs exactly n more ticks (and every timer due up to the last of them).
     void advanceTicks(int n);
+    // Moves the clock on to `us` counting the ticks that fall due but running none of them:
+    // for a stretch in which they would change nothing. No timer may fall due by `us`. Returns
+    // the ticks passed over.
+    std::int64_t skipTo(std::int64_t us);
 
   private:
     struct Timer {

@@ -84,6 +84,7 @@ struct Listener {
     std::string name;
     Handler fn;
     bool live = true;
+    TickRest rest;
 };
 // Listeners live behind pointers: a handler that registers another may grow the list while
 // the handler itself is running.
@@ -123,6 +124,7 @@ struct Clip {
     std::string text;
     std::array<ListenerList, kEvents> listeners;
     TweenState tween;
+    std::function<bool()> unseen;  // while true its playing keeps no one awake
 };
 
 }  // namespace
@@ -139,6 +141,7 @@ struct Stage::Impl {
     int dispatchDepth = 0;
     bool listenersDirty = false;
     std::vector<TweenRef> tweens;  // in order of starting; stale entries are dropped each tick
+    std::vector<ClipId> unseen;    // the clips that may play unseen, in the tick's order
 
     explicit Impl(std::span<const ClipLayout> table);
 
@@ -189,6 +192,12 @@ struct Stage::Impl {
 
     void dispatch(Event e, ClipId target, InputEvent ev);
     void compactListeners();
+    // Anything that changes the stage by itself from one tick to the next.
+    bool moving() const;
+    bool playingUnseen() const;
+    // One tick of the clips that play unseen, the rest of the stage at rest.
+    void tickUnseen(std::int64_t thisTick);
+    void skipped(std::int64_t ticks);
 
     void tick(const Scheduler& clock);
 };
@@ -382,6 +391,54 @@ void Stage::Impl::dispatch(Event e, ClipId target, InputEvent ev) {
     }
 }
 
+bool Stage::Impl::moving() const {
+    if (dragged != kNoClip) return true;
+    for (const Clip& c : clips) {
+        if (c.playing && c.layout.frames > 1 && !(c.unseen && c.unseen())) return true;
+    }
+    for (const TweenRef& r : tweens) {
+        const TweenState& t = clips[r.clip].tween;
+        if (t.active && t.serial == r.serial) return true;
+    }
+    for (const auto& l : clips[0].listeners[eventIndex(Event::Tick)]) {
+        if (l->live && !(l->rest.idle && l->rest.idle())) return true;
+    }
+    return false;
+}
+
+bool Stage::Impl::playingUnseen() const {
+    return std::any_of(unseen.begin(), unseen.end(), [this](ClipId id) {
+        return clips[id].playing && clips[id].layout.frames > 1;
+    });
+}
+
+// As tick() has it for these clips alone.
+void Stage::Impl::tickUnseen(std::int64_t thisTick) {
+    for (ClipId id : unseen) {
+        Clip& c = clips[id];
+        if (!c.playing || c.playStamp >= thisTick || c.layout.frames == 1) continue;
+        c.frame = c.frame == c.layout.frames ? 1 : c.frame + 1;
+        ++revision;
+        runAction(id, c.frame);
+    }
+}
+
+void Stage::Impl::skipped(std::int64_t ticks) {
+    ListenerList& list = clips[0].listeners[eventIndex(Event::Tick)];
+    ++dispatchDepth;
+    struct Depth {
+        Impl& m;
+        ~Depth() {
+            if (--m.dispatchDepth == 0 && m.listenersDirty) m.compactListeners();
+        }
+    } depth{*this};
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Listener& l = *list[i];
+        if (l.live && l.rest.skipped) l.rest.skipped(ticks);
+    }
+}
+
 void Stage::Impl::compactListeners() {
     listenersDirty = false;
     for (Clip& c : clips) {
@@ -527,6 +584,14 @@ void Stage::play(ClipId id) {
     c.playStamp = ticks();
 }
 
+void Stage::playsUnseen(ClipId id, std::function<bool()> unseen) {
+    impl_->at(id).unseen = std::move(unseen);
+    std::vector<ClipId>& list = impl_->unseen;
+    if (std::find(list.begin(), list.end(), id) == list.end()) {
+        list.insert(std::upper_bound(list.begin(), list.end(), id), id);
+    }
+}
+
 void Stage::setFrameAction(ClipId id, int frame, std::function<void()> action) {
     Clip& c = impl_->at(id);
     if (frame < 1 || frame > c.layout.frames) {
@@ -585,7 +650,8 @@ ClipId Stage::dragged() const {
     return impl_->dragged;
 }
 
-void Stage::listen(Event event, ClipId target, std::string_view name, Handler handler) {
+void Stage::listen(Event event, ClipId target, std::string_view name, Handler handler,
+                   TickRest rest) {
     Clip& c = impl_->at(target);
     if (stageWide(event) && target != root()) {
         throw std::invalid_argument(std::string("stage: ") + eventName(event) + " handler '" +
@@ -599,7 +665,8 @@ void Stage::listen(Event event, ClipId target, std::string_view name, Handler ha
     for (const auto& l : list) {
         if (l->live && l->name == name) return;
     }
-    list.push_back(std::make_unique<Listener>(Listener{std::string(name), std::move(handler)}));
+    list.push_back(std::make_unique<Listener>(
+        Listener{std::string(name), std::move(handler), true, std::move(rest)}));
 }
 
 void Stage::unlisten(Event event, ClipId target, std::string_view name) {
@@ -716,6 +783,31 @@ std::uint64_t Stage::revision() const {
 
 std::int64_t Stage::ticks() const {
     return scheduler_.ticks();
+}
+
+std::int64_t Stage::nextChangeUs() const {
+    const std::int64_t timer = scheduler_.nextTimerUs();
+    return impl_->moving() ? std::min(timer, scheduler_.nextTickUs()) : timer;
+}
+
+std::int64_t Stage::rest(std::int64_t us) {
+    const std::int64_t now = scheduler_.nowUs();
+    if (us <= now || impl_->moving()) return now;
+    // A timer due is left to advancing, to fire before the tick of its own time.
+    const std::int64_t timer = scheduler_.nextTimerUs();
+    const std::int64_t to = timer == Scheduler::kNever ? us : std::min(us, timer - 1);
+    if (to <= now) return now;
+    std::int64_t ticks = 0;
+    // Clips playing unseen go on tick by tick; nothing else would change in those ticks.
+    if (impl_->playingUnseen()) {
+        while (scheduler_.nextTickUs() <= to) {
+            ticks += scheduler_.skipTo(scheduler_.nextTickUs());
+            impl_->tickUnseen(scheduler_.ticks());
+        }
+    }
+    ticks += scheduler_.skipTo(to);
+    if (ticks > 0) impl_->skipped(ticks);
+    return to;
 }
 
 }  // namespace gt

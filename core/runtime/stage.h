@@ -35,6 +35,17 @@ struct InputEvent {
 
 using Handler = std::function<void(const InputEvent&)>;
 
+// What a Tick handler knows of its own next runs, so that a still stage may sleep. `idle` is
+// true when a run now would change nothing, and would go on changing nothing until an input, a
+// timer, a tween or a playing clip changes what it reads. While every handler is idle the stage
+// may pass over ticks without running them; `skipped` then hears how many, for a handler that
+// keeps an unseen count (a turn of something hidden) and must come out where running them would
+// have left it. Without `idle` a handler never rests.
+struct TickRest {
+    std::function<bool()> idle;
+    std::function<void(std::int64_t ticks)> skipped;
+};
+
 class Stage {
   public:
     explicit Stage(std::span<const ClipLayout> layout);
@@ -84,6 +95,10 @@ class Stage {
     void prevFrame(ClipId id);  // one frame back (not before the first) and stop
     void stop(ClipId id);
     void play(ClipId id);
+    // A playing clip the player cannot see while `unseen` says so (under an opaque screen): it
+    // keeps no one awake, and a rest plays it on frame by frame, actions and all, so that it
+    // comes out where playing would have left it. Its frame actions may touch only itself.
+    void playsUnseen(ClipId id, std::function<bool()> unseen);
     // Binds an action to one frame of a clip; it runs whenever the clip comes to show that frame,
     // by playing or by a jump. A second binding to the same frame replaces the first.
     void setFrameAction(ClipId id, int frame, std::function<void()> action);
@@ -117,7 +132,8 @@ class Stage {
     // Press and Click go to a clip (they bubble from the deepest clip hit up to the root);
     // PointerMove, Release, Tick and Swipe are stage-wide: register them on root().
     // Registering a name that is registered already for the same event and clip does nothing.
-    void listen(Event event, ClipId target, std::string_view name, Handler handler);
+    void listen(Event event, ClipId target, std::string_view name, Handler handler,
+                TickRest rest = {});
     void unlisten(Event event, ClipId target, std::string_view name);
     bool listening(Event event, ClipId target, std::string_view name) const;
     // Whether any handler at all is registered for the event on the clip: what a press there
@@ -149,6 +165,15 @@ class Stage {
     void advanceMs(double ms);
     void advanceFrames(int frames);
     std::int64_t ticks() const;
+    // When the stage next changes by itself, on its clock (clock().nowUs()): the next tick while
+    // a clip plays where it can be seen, a tween runs, a clip is dragged or a Tick handler is not
+    // idle; else when the earliest timer falls due; Scheduler::kNever when only input can change
+    // it.
+    std::int64_t nextChangeUs() const;
+    // Passes the clock over still time towards `us`, running no tick: as far as the stage
+    // would change nothing, and short of a timer's due time, which advancing then fires in
+    // order. Returns the clock's time reached.
+    std::int64_t rest(std::int64_t us);
     // Changes whenever anything that is drawn changes: a clip's place, turn, frame or text, or
     // the stacking. Equal revisions of a stage show the same picture.
     std::uint64_t revision() const;

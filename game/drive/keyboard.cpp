@@ -246,9 +246,7 @@ void Keyboard::refresh() {
     if (focus_ == kBoard && cursor_ == 0 && boardOpen()) cursor_ = firstCell(boardInFront());
 }
 
-void Keyboard::showRing() {
-    Stage& st = g_.stage;
-    const ClipId ring = g_.clips.focus_mc;
+Keyboard::Ring Keyboard::ringWanted() const {
     int frame = focus::kHidden;
     Point at{};
     if (shown_) {
@@ -263,6 +261,31 @@ void Keyboard::showRing() {
             at = spotOf(*s);
         }
     }
+    return {frame, at};
+}
+
+bool Keyboard::settled() const {
+    if (carrying_ && !holding()) return false;
+    const std::vector<ClipId> now = stops();
+    if (!now.empty() && std::find(now.begin(), now.end(), focus_) == now.end()) return false;
+    if (focus_ == kBoard && cursor_ == 0 && boardOpen() && firstCell(boardInFront()) != 0) {
+        return false;
+    }
+    const Stage& st = g_.stage;
+    const ClipId ring = g_.clips.focus_mc;
+    const auto [frame, at] = ringWanted();
+    if (frame == focus::kHidden) {
+        return st.currentFrame(ring) == focus::kHidden && st.x(ring) == timeline::kParkedX;
+    }
+    const auto top = st.children(st.root());
+    return st.x(ring) == at.x && st.y(ring) == at.y && st.currentFrame(ring) == frame &&
+           !top.empty() && top.back() == ring;
+}
+
+void Keyboard::showRing() {
+    Stage& st = g_.stage;
+    const ClipId ring = g_.clips.focus_mc;
+    const auto [frame, at] = ringWanted();
     if (frame == focus::kHidden) return hideRing();
     st.setPosition(ring, at.x, at.y);
     if (st.currentFrame(ring) != frame) st.gotoAndStop(ring, frame);
@@ -286,10 +309,12 @@ void Keyboard::press(Key key) {
     const bool firstKey = !shown_;
     shown_ = true;
     if (!listening_) {
-        g_.stage.listen(Event::Tick, g_.stage.root(), kTickName, [this](const InputEvent&) {
-            refresh();
-            showRing();
-        });
+        g_.stage.listen(Event::Tick, g_.stage.root(), kTickName,
+                        [this](const InputEvent&) {
+                            refresh();
+                            showRing();
+                        },
+                        {[this] { return settled(); }, {}});
         listening_ = true;
     }
     // The first key shows where the focus is; only Escape and the page keys act at once, as

@@ -79,6 +79,14 @@ class Keyboard {
     void refresh();
     void showRing();
     void hideRing();
+    // The ring's frame (focus::kHidden for none) and place as the focus stands.
+    struct Ring {
+        int frame;
+        Point at;
+    };
+    Ring ringWanted() const;
+    // A tick's refresh and showRing would change nothing: the ring may rest.
+    bool settled() const;
     void step(int by);
     void escape();
     void page(bool next);

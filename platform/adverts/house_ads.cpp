@@ -1,6 +1,8 @@
 #include "platform/adverts/house_ads.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "art/palette.h"
@@ -146,6 +148,12 @@ void HouseAdverts::advance(double ms) {
     std::vector<std::function<void()>> due;
     due.swap(pending_);
     for (const auto& event : due) event();
+}
+
+double HouseAdverts::nextChangeMs() const {
+    if (shows() || !pending_.empty()) return 0;
+    if (interstitial_ == Interstitial::Loading) return std::max(0.0, loadLeftMs_);
+    return std::numeric_limits<double>::infinity();
 }
 
 void HouseAdverts::post(std::function<void()> event) {

@@ -37,6 +37,8 @@ class HouseAdverts final : public Adverts, public Overlay {
 
     // Runs the clock on by `ms` and delivers what came due.
     void advance(double ms) override;
+    // The gears of a shown advert turn; a loading one waits out its download.
+    double nextChangeMs() const override;
 
     // Stage coordinates. True when the adverts take the input and the stage must not see it.
     // A gesture belongs to whoever took its press: one the stage took before an interstitial

@@ -21,6 +21,9 @@ class Overlay {
     // The Back key's (or Escape's) way out; false when there is nothing to close.
     virtual bool close() = 0;
     virtual void advance(double ms) = 0;
+    // Milliseconds of advancing until it changes by itself: 0 while it moves or has news for
+    // the game, infinity while only input changes it. An overlay that does not say is moving.
+    virtual double nextChangeMs() const { return 0; }
     virtual void draw(art::Painter& p) const = 0;
 };
 

@@ -1,6 +1,8 @@
 #include "platform/common/session.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "game/drive/keyboard.h"
 #include "game/game_root.h"
@@ -112,7 +114,50 @@ void Session::storeChanged() {
     game_->storeChangedOutside();
 }
 
+std::int64_t Session::nextChangeUs() const {
+    if (!clock_.started() || driver_) return clock_.lastUs();
+    const std::int64_t base = clock_.lastUs();
+    // From the game's clocks to the platform's: both stood at `base` at the last advance.
+    auto later = [base](std::int64_t us) {
+        return us >= kNever - base ? kNever : base + std::max<std::int64_t>(0, us);
+    };
+    const Stage& stage = game_->stage;
+    const std::int64_t onStage = stage.nextChangeUs();
+    std::int64_t next = onStage == kNever ? kNever : later(onStage - stage.clock().nowUs());
+    if (overlay_) {
+        const double ms = overlay_->nextChangeMs();
+        if (!(ms > 0)) return base;
+        if (std::isfinite(ms)) {
+            next = std::min(next, later(static_cast<std::int64_t>(std::ceil(ms * 1000))));
+        }
+    }
+    return next;
+}
+
+void Session::wake(std::int64_t nowUs) {
+    if (!clock_.started() || driver_) return;
+    std::int64_t limit = nowUs - clock_.lastUs();
+    if (overlay_) {
+        const double ms = overlay_->nextChangeMs();
+        if (!(ms > 0)) return;
+        // Short of the overlay's own change, which the frame's advance then makes.
+        if (std::isfinite(ms)) {
+            limit = std::min(limit, static_cast<std::int64_t>(std::floor(ms * 1000)) - 1);
+        }
+    }
+    if (limit <= 0) return;
+    Stage& stage = game_->stage;
+    const std::int64_t from = stage.clock().nowUs();
+    const std::uint64_t revision = stage.revision();
+    const std::int64_t passed = stage.rest(from + limit) - from;
+    unseen_ += stage.revision() - revision;
+    if (passed <= 0) return;
+    clock_.take(passed);
+    if (overlay_) overlay_->advance(static_cast<double>(passed) / 1000.0);
+}
+
 bool Session::advance(std::int64_t nowUs) {
+    wake(nowUs);
     const std::int64_t began = realUs();
     const double passed = clock_.step(nowUs);
     Stage& stage = game_->stage;
@@ -140,6 +185,10 @@ SessionFrame Session::frame() {
     const bool shows = overlay_ && overlay_->shows();
     const bool showed = std::exchange(overlaid_, shows);
     return {game_->stage, shows ? overlay_ : nullptr, shows || showed};
+}
+
+std::uint64_t Session::shownRevision() const {
+    return game_->stage.revision() - unseen_;
 }
 
 const Stage& Session::stage() const {

@@ -73,8 +73,24 @@ class Session {
     // The stored progress changed under another writer (the browser's storage event).
     void storeChanged();
 
-    // Runs the game on to `nowUs` of real time. False once a driver has ended.
+    // Runs the game on to `nowUs` of real time. False once a driver has ended. Time in which
+    // the game was still is passed over first, as wake() does.
     bool advance(std::int64_t nowUs);
+    // When the game next changes by itself, in advance()'s time: no later than the last advance
+    // while a driver plays, the next tick while anything on the stage or the overlay moves, the
+    // earliest timer's due time or the end of the overlay's wait; kNever when only input, the
+    // platform or a service can change it. A platform may sleep until then, and must present
+    // the frame of the advance before it.
+    static constexpr std::int64_t kNever = Scheduler::kNever;
+    std::int64_t nextChangeUs() const;
+    // The platform slept and has an event for the game: before it hands the event on, the still
+    // time up to `nowUs` is passed over, unplayed, so the event lands at its own time and a timer
+    // armed by it counts from then. Nothing is passed over while anything moves.
+    void wake(std::int64_t nowUs);
+    // Changes with what the player can see: the stage's revision, less the changes rests made
+    // to what nobody sees (a spin under a screen, a scene under the score). Equal values show
+    // the same picture, so a platform that woke to look in on its services need not draw.
+    std::uint64_t shownRevision() const;
     // Runs the game's clock on by `ticks`, whatever the real time: for pictures and tests.
     void tick(int ticks);
     // The frame to present: once per picture.
@@ -93,7 +109,8 @@ class Session {
     bool fast_ = false;
     bool driving_ = true;  // the driver goes on
     bool started_ = false;
-    bool overlaid_ = false;  // the last frame had the overlay over it
+    bool overlaid_ = false;     // the last frame had the overlay over it
+    std::uint64_t unseen_ = 0;  // revisions made by rests
     PointerArbiter pointer_;
     FrameClock clock_;
 };

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -23,6 +24,10 @@ std::int64_t nowUs() {
     using namespace std::chrono;
     return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
+
+// How long a still window sleeps at most before it looks in on the services' threads (the
+// connectivity probe's answer, the sound's completions), which post no window event.
+constexpr std::int64_t kLookInUs = 100'000;
 
 // SDL objects and the picture they show, released in order whatever way the loop ends.
 class Screen {
@@ -137,6 +142,8 @@ class Screen {
         if (gpu_) return gpu_->shortestLoopUs(refreshHz_);
         return vsync_ ? 1'000'000 / 240 : 1'000'000 / refreshHz_;
     }
+    // The window is still being fitted to its frame: its loop keeps turning.
+    bool settling() const { return fitUntilUs_ != 0; }
     bool visible() const {
         return !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
     }
@@ -325,10 +332,16 @@ int runWindow(Session& session, Picture& picture, const DesktopDevice& device,
 
     bool running = true;
     bool shown = false;
+    bool presented = false;
+    std::uint64_t presentedRevision = 0;
     while (running && !(stop && *stop)) {
         const std::int64_t loopStart = nowUs();
+        // After a sleep the game's clock comes up to now before any event reaches it.
+        session.wake(loopStart);
+        bool events = false;
         SDL_Event e;
         while (running && SDL_PollEvent(&e)) {
+            events = true;
             if (e.type == SDL_WINDOWEVENT) {
                 screen.invalidate();
                 if (e.window.event == SDL_WINDOWEVENT_MOVED ||
@@ -365,11 +378,30 @@ int runWindow(Session& session, Picture& picture, const DesktopDevice& device,
         screen.settle();
         if (settings.pump) settings.pump();
         if (!session.advance(loopStart)) break;
-        if (screen.visible()) screen.present(picture, session.frame(), device.smoothScaling());
+        if (screen.visible()) {
+            const SessionFrame frame = session.frame();
+            // A look-in that changed nothing leaves the window's pixels as they are.
+            const std::uint64_t revision = session.shownRevision();
+            if (events || !presented || revision != presentedRevision || frame.overlay ||
+                frame.whole) {
+                screen.present(picture, frame, device.smoothScaling());
+                presented = true;
+                presentedRevision = revision;
+            }
+        } else {
+            presented = false;
+        }
         if (settings.shown && !std::exchange(shown, true)) settings.shown();
-        // Where vsync does not pace the loop (no vsync, a hidden window), a short sleep does.
-        const std::int64_t spent = nowUs() - loopStart;
+        const std::int64_t now = nowUs();
         const std::int64_t floor = screen.shortestLoopUs();
+        const std::int64_t still = session.nextChangeUs() - now;
+        if (still > floor && !screen.settling()) {
+            // Nothing changes before then but by an event: sleep on the window's events.
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(still, kLookInUs) / 1000));
+            continue;
+        }
+        // Where vsync does not pace the loop (no vsync, a hidden window), a short sleep does.
+        const std::int64_t spent = now - loopStart;
         if (spent < floor) SDL_Delay(static_cast<Uint32>((floor - spent) / 1000));
     }
     if (settings.closing) settings.closing(screen.state());

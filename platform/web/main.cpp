@@ -1,8 +1,12 @@
 // geartrain in the browser: the game on the page's canvas, played by touch, mouse or keys, its
-// clock run by the browser's animation frames.
+// clock run by the browser's animation frames. A still game asks for none: input, a timer's due
+// time, the page's own events (glue.js calls gt_wake) or the page shown again ask for the next.
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -50,6 +54,9 @@ EM_JS(void, gt_frame_done, (double started), {
 
 namespace {
 
+// A frame's length at 60 Hz: a change due sooner waits for the next frame, not a timeout.
+constexpr double kFrameMs = 1000.0 / 60;
+
 struct View {
     int width = 0, height = 0;
     double ratio = 1;
@@ -67,6 +74,8 @@ struct Page {
     double ratio = 1;  // device pixels to a CSS pixel
     bool hidden = false;
     int storageChanges = 0;  // the storage events taken in so far
+    bool framing = false;    // an animation frame is asked for
+    long wakeTimer = 0;      // a timeout asked for the game's next change; 0 for none
 
     static void logLine(std::string_view line) { gt_log(std::string(line).c_str()); }
 };
@@ -80,9 +89,47 @@ std::string locationSearch() {
     return out;
 }
 
+EM_BOOL onFrame(double now, void*);
+
+void requestFrame() {
+    if (page->framing || page->hidden) return;
+    page->framing = true;
+    emscripten_request_animation_frame(onFrame, nullptr);
+}
+
+void onWakeTimer(void*) {
+    page->wakeTimer = 0;
+    requestFrame();
+}
+
+// An event for the game: its clock comes up to now first, and a frame shows what it did.
+void woken() {
+    page->session->wake(static_cast<std::int64_t>(gt_now_ms() * 1000));
+    requestFrame();
+}
+
+// After a frame: another at once while anything moves, else a timeout for the next change,
+// else nothing until something wakes the page.
+void planNext(double nowMs) {
+    if (page->wakeTimer) emscripten_clear_timeout(page->wakeTimer);
+    page->wakeTimer = 0;
+    if (page->hidden) return;
+    std::int64_t next = page->session->nextChangeUs();
+    const double passes = page->sound.nextPassMs();
+    if (passes >= 0) next = std::min(next, static_cast<std::int64_t>((nowMs + passes) * 1000));
+    const double waitMs =
+        static_cast<double>(next - static_cast<std::int64_t>(nowMs * 1000)) / 1000;
+    // Within a frame of it, the next frame is the time.
+    if (waitMs <= kFrameMs) return requestFrame();
+    if (next != gt::Session::kNever) {
+        page->wakeTimer = emscripten_set_timeout(onWakeTimer, waitMs, nullptr);
+    }
+}
+
 // The browser reports positions in CSS pixels; the canvas is drawn in device pixels.
 void pointer(gt::PointerEvent::Phase phase, gt::PointerSource source, long id, double cssX,
              double cssY) {
+    woken();
     const gt::Point at = page->canvas.place().toStage({cssX * page->ratio, cssY * page->ratio});
     page->session->pointer({phase, source, id, at, static_cast<std::uint32_t>(gt_now_ms())});
 }
@@ -122,6 +169,7 @@ void setHidden(bool hidden) {
     page->session->activated(!hidden);
     // A page may be closed while hidden without another word: what was won is kept now.
     if (hidden) page->session->quit();
+    requestFrame();
 }
 
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
@@ -133,12 +181,15 @@ EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void*) {
     const std::optional<gt::Key> key = gt::web::keyOfPlay(
         {e->key, e->shiftKey != 0, e->ctrlKey || e->altKey || e->metaKey, e->repeat != 0});
     if (!key) return EM_FALSE;
+    woken();
     page->session->key(*key);
     // Taken: Tab moves the game's focus, not the page's; the arrows and Space do not scroll.
     return EM_TRUE;
 }
 
 EM_BOOL onFrame(double now, void*) {
+    page->framing = false;
+    page->session->wake(static_cast<std::int64_t>(now * 1000));
     // Another tab's save, taken in even while hidden: this tab's next save merges into it anyway,
     // but the player should see it as soon as the tab is back.
     if (const int changes = gt_storage_changes(); changes != page->storageChanges) {
@@ -171,10 +222,17 @@ EM_BOOL onFrame(double now, void*) {
         frame.overlay->draw(painter);
     }
     gt_frame_done(started);
+    planNext(now);
     return EM_TRUE;
 }
 
 }  // namespace
+
+// The page's own news for the game (glue.js): another tab's save, a resize, the connectivity
+// probe's answer, the sound ready or its context running.
+extern "C" EMSCRIPTEN_KEEPALIVE void gt_wake() {
+    if (page && page->session) woken();
+}
 
 // For the browser tests and the benchmark: where a clip is, in CSS pixels, and the game's
 // state, as JSON.
@@ -239,6 +297,6 @@ int main() {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onKey);
 
     page->session->start();
-    emscripten_request_animation_frame_loop(onFrame, nullptr);
+    requestFrame();
     return 0;
 }

@@ -12,6 +12,7 @@ EM_JS(int, gt_audio_tune_start, (), { return GT.audioTuneStart(); });
 EM_JS(void, gt_audio_tune_stop, (), { GT.audioTuneStop(); });
 EM_JS(int, gt_audio_tune_passes, (), { return GT.audioTunePasses(); });
 EM_JS(void, gt_audio_volume, (double v), { GT.audioVolume(v); });
+EM_JS(double, gt_audio_next_pass_ms, (), { return GT.audioNextPassMs(); });
 EM_JS(void, gt_audio_hide, (int hidden), { GT.audioHide(hidden !== 0); });
 // clang-format on
 
@@ -53,6 +54,10 @@ void PageSound::setGlobalVolume(double volume) {
 
 void PageSound::playEffect(std::string_view effect) {
     gt_audio_effect(std::string(effect).c_str());
+}
+
+double PageSound::nextPassMs() const {
+    return owner_ != 0 && playing_ ? gt_audio_next_pass_ms() : -1;
 }
 
 void PageSound::hidden(bool hidden) {

@@ -24,6 +24,9 @@ class PageSound final : public Sound {
 
     // Once a frame: starts a tune that can start now and runs the completions of loop passes.
     void pump();
+    // Milliseconds until the playing tune next passes its loop point, whose completion pump()
+    // runs; negative while no completion waits on the clock.
+    double nextPassMs() const;
     // The page was hidden or shown again: the audio is suspended meanwhile.
     void hidden(bool hidden);
 

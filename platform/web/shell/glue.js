@@ -109,6 +109,13 @@ Module["preRun"] = (Module["preRun"] || []).concat([
 ]);
 
 // --- the page --------------------------------------------------------------------------------
+// News for a game that may be asleep, asking for no frames: it takes a frame to look.
+GT.wake = function () {
+  if (typeof Module !== "undefined" && Module["calledRun"] && Module["_gt_wake"]) Module["_gt_wake"]();
+};
+window.addEventListener("resize", function () {
+  GT.wake();
+});
 GT.frameTimes = [];
 GT.firstFrameMs = 0;
 GT.viewSize = function (out) {
@@ -160,7 +167,10 @@ GT.storage = function (op, key, value) {
 // its next frame.
 GT.storageChanges = 0;
 window.addEventListener("storage", function (e) {
-  if (e.key === null || e.key === "zynhutei88") GT.storageChanges++;
+  if (e.key === null || e.key === "zynhutei88") {
+    GT.storageChanges++;
+    GT.wake();
+  }
 });
 GT.heapString = function (s) {
   const n = lengthBytesUTF8(s) + 1;
@@ -179,9 +189,12 @@ GT.netProbe = function () {
   const net = GT.net;
   if (net.busy) return;
   const ask = net.asked;
+  const was = net.state;
   if (!navigator.onLine) {
+    const news = net.state !== 0 || net.answered !== ask;
     net.state = 0;
     net.answered = ask;
+    if (news) GT.wake();
     return;
   }
   net.busy = true;
@@ -200,7 +213,9 @@ GT.netProbe = function () {
   ).finally(function () {
     clearTimeout(timeout);
     net.busy = false;
+    const news = net.state !== was || net.answered !== ask;
     net.answered = ask;
+    if (news) GT.wake();
     // A retry asked while this probe ran gets a probe of its own.
     if (net.asked > ask) GT.netProbe();
   });
@@ -215,6 +230,7 @@ GT.netStart = function (url) {
   net.url = url;
   window.addEventListener("offline", function () {
     net.state = 0;
+    GT.wake();
   });
   window.addEventListener("online", GT.netProbe);
   net.timer = setInterval(GT.netProbe, 3000);
@@ -234,6 +250,8 @@ GT.audioUnlock = function () {
     a.master = a.ctx.createGain();
     a.master.gain.value = a.volume;
     a.master.connect(a.ctx.destination);
+    // A tune waits for the context to run.
+    a.ctx.addEventListener("statechange", GT.wake);
   }
   if (a.ctx.state !== "running" && !a.hidden) a.ctx.resume();
 };
@@ -291,6 +309,14 @@ GT.audioTuneStop = function () {
   a.tune.disconnect();
   a.tune = null;
 };
+// Milliseconds until the playing tune next goes past its loop point; -1 for no tune.
+GT.audioNextPassMs = function () {
+  const a = GT.audio;
+  if (!a.tune) return -1;
+  const d = a.tune.buffer.duration;
+  const played = a.ctx.currentTime - a.tuneStart;
+  return Math.max(0, (Math.floor(played / d) + 1) * d - played) * 1000;
+};
 // How often the playing tune has gone past its loop point.
 GT.audioTunePasses = function () {
   const a = GT.audio;
@@ -309,6 +335,7 @@ GT.audioWorker = function () {
   const worker = new Worker("sound-worker.js");
   worker.onmessage = function (e) {
     GT.audio.buffers[e.data.name] = { rate: e.data.rate, samples: e.data.samples };
+    GT.wake();
   };
   worker.onerror = function (e) {
     console.warn("Geartrain: the sounds could not be made (" + e.message + "); playing silent");
