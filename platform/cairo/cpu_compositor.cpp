@@ -145,6 +145,12 @@ void CpuCompositor::compose(cairo_surface_t* into, const FrameList& frame, std::
     const PixelBox surface{0, 0, cairo_image_surface_get_width(into),
                            cairo_image_surface_get_height(into)};
     cairo_t* cr = nullptr;  // only for layers drawn as they are
+    // Found once for all the boxes: a turning disc's changes come as many boxes.
+    holes_.assign(end - first, blend::Disc{});
+    for (std::size_t k = first; k < end; ++k) {
+        const FramePaint& p = frame.paints[k];
+        if (!p.upright && p.picture != 0) holes_[k - first] = holeOver(frame, k, end);
+    }
     for (const PixelBox& unclipped : boxes) {
         const PixelBox box = unclipped.intersection(surface);
         if (box.empty()) continue;
@@ -192,7 +198,7 @@ void CpuCompositor::compose(cairo_surface_t* into, const FrameList& frame, std::
                 // A turned disc: its box is the square around it, a pixel of filter all round.
                 const blend::Disc disc{p.box.x + p.box.width / 2.0, p.box.y + p.box.height / 2.0,
                                        p.box.width / 2.0 + 1.5};
-                const blend::Disc hole = holeOver(frame, k, end);
+                const blend::Disc& hole = holes_[k - first];
                 blend::turned(t, where, image, s, extents.x, p.clipped ? &disc : nullptr,
                               hole.radius > 0 ? &hole : nullptr);
             }

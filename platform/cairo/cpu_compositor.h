@@ -88,6 +88,7 @@ class CpuCompositor final : public Compositor {
     Surface underlay_;  // the paints of underlaySignatures_ composited alone, or null
     std::vector<std::uint64_t> underlaySignatures_;
     std::vector<std::uint64_t> lastSignatures_;  // the list of the last frame that changed
+    std::vector<blend::Disc> holes_;             // over each paint being composited
 };
 
 }  // namespace gt
