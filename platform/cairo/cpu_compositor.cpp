@@ -146,10 +146,18 @@ void CpuCompositor::compose(cairo_surface_t* into, const FrameList& frame, std::
                            cairo_image_surface_get_height(into)};
     cairo_t* cr = nullptr;  // only for layers drawn as they are
     // Found once for all the boxes: a turning disc's changes come as many boxes.
-    holes_.assign(end - first, blend::Disc{});
+    prepared_.assign(end - first, Prepared{});
     for (std::size_t k = first; k < end; ++k) {
         const FramePaint& p = frame.paints[k];
-        if (!p.upright && p.picture != 0) holes_[k - first] = holeOver(frame, k, end);
+        const auto it = pictures_.find(p.picture);
+        if (p.picture == 0 || it == pictures_.end()) continue;
+        Prepared& ready = prepared_[k - first];
+        ready.image = &it->second.image;
+        if (p.upright) continue;
+        // Sampled as cairo would have pixman sample it, painting the paint's box.
+        ready.extents = p.box.intersection(surface);
+        ready.sampling = blend::samplingFor(p.place, p.left, p.top, ready.extents);
+        ready.hole = holeOver(frame, k, end);
     }
     for (const PixelBox& unclipped : boxes) {
         const PixelBox box = unclipped.intersection(surface);
@@ -185,22 +193,19 @@ void CpuCompositor::compose(cairo_surface_t* into, const FrameList& frame, std::
                 cairo_surface_flush(into);
                 continue;
             }
-            const auto it = pictures_.find(p.picture);
-            if (it == pictures_.end()) continue;
-            const PictureImage& image = it->second.image;
+            const Prepared& ready = prepared_[k - first];
+            if (!ready.image) continue;
+            const PictureImage& image = *ready.image;
             if (p.upright) {
                 blend::upright(t, where, image, static_cast<int>(p.place.x0) + p.left,
                                static_cast<int>(p.place.y0) + p.top);
             } else {
-                // Sampled as cairo would have pixman sample it, painting the paint's box.
-                const PixelBox extents = p.box.intersection(surface);
-                const blend::Sampling s = blend::samplingFor(p.place, p.left, p.top, extents);
                 // A turned disc: its box is the square around it, a pixel of filter all round.
                 const blend::Disc disc{p.box.x + p.box.width / 2.0, p.box.y + p.box.height / 2.0,
                                        p.box.width / 2.0 + 1.5};
-                const blend::Disc& hole = holes_[k - first];
-                blend::turned(t, where, image, s, extents.x, p.clipped ? &disc : nullptr,
-                              hole.radius > 0 ? &hole : nullptr);
+                blend::turned(t, where, image, ready.sampling, ready.extents.x,
+                              p.clipped ? &disc : nullptr,
+                              ready.hole.radius > 0 ? &ready.hole : nullptr);
             }
         }
     }
