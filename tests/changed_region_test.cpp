@@ -11,12 +11,17 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "content/layout/board_geometry.h"
 #include "game/drive/gestures.h"
 #include "game/drive/scenes.h"
 #include "game/game_root.h"
+#include "platform/cairo/cairo_painter.h"
+#include "platform/cairo/cpu_compositor.h"
 #include "platform/cairo/stage_renderer.h"
+#include "platform/common/frame_lister.h"
 
 namespace gt {
 namespace {
@@ -137,6 +142,86 @@ TEST(ChangedRegion, EveryPixelThatChangesIsListedAndAStillScreenListsNothing) {
                 << listedPixels << " listed of " << differ;
         }
         cairo_destroy(overCr);
+    }
+}
+
+// Pictures as the browser's page has them: drawn, but none of their pixels read back, so the
+// lister knows neither how far a turned one reaches nor where one is opaque, and goes by the
+// art's circles alone. Composited here on the processor, to see every pixel.
+class Unmeasured final : public PictureSource {
+  public:
+    explicit Unmeasured(CpuCompositor& to) : compositor(to) {}
+    Drawn draw(const art::Layer& layer, const art::ClipView& clip, double scale,
+               const PixelBox& area) override {
+        Surface image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.width, area.height));
+        cairo_t* cr = cairo_create(image.get());
+        cairo_translate(cr, -area.x, -area.y);
+        cairo_scale(cr, scale, scale);
+        CairoPainter painter(cr);
+        art::drawLayer(painter, layer, clip);
+        cairo_destroy(cr);
+        cairo_surface_flush(image.get());
+        const PictureId id = next++;
+        compositor.addPicture(id, pictureOf(image.get()));
+        held[id] = std::move(image);
+        return {id, {}};
+    }
+    void drop(PictureId id) override {
+        compositor.dropPicture(id);
+        held.erase(id);
+    }
+
+    CpuCompositor& compositor;
+    std::unordered_map<PictureId, Surface> held;
+    PictureId next = 1;
+};
+
+Surface copyOf(const CpuCompositor& cpu, int width, int height) {
+    Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    cairo_t* cr = cairo_create(s.get());
+    cpu.copyTo(cr, false);
+    cairo_destroy(cr);
+    return s;
+}
+
+TEST(ChangedRegion, WithoutMeasuredPicturesTheArtsCirclesListEveryPixelThatChanges) {
+    for (const char* name : {"level:3", "main"}) {
+        for (const double scale : {1.0, 0.75}) {
+            SCOPED_TRACE(std::string(name) + " at a scale of " + std::to_string(scale));
+            Scene scene;
+            std::string error;
+            ASSERT_TRUE(scene.setUp(name, error)) << error;
+            GameRoot& g = scene.game();
+            const int w = static_cast<int>(geometry::kStageWidth * scale);
+            const int h = static_cast<int>(geometry::kStageHeight * scale);
+            const Affine place{scale, 0, 0, scale, 0, 0};
+            const Rect target{0, 0, static_cast<double>(w), static_cast<double>(h)};
+            // One lister lists each frame over the last; the other lists every one anew.
+            CpuCompositor keptCpu, wholeCpu;
+            Unmeasured keptPictures(keptCpu), wholePictures(wholeCpu);
+            FrameLister kept(keptPictures), whole(wholePictures);
+            ASSERT_TRUE(keptCpu.keep(kept.list(g.stage, place, target, true, true)));
+            ASSERT_TRUE(wholeCpu.keep(whole.list(g.stage, place, target, true, true)));
+            Surface before = copyOf(wholeCpu, w, h);
+            for (int frame = 0; frame < 4; ++frame) {
+                SCOPED_TRACE("frame " + std::to_string(frame));
+                g.stage.advanceFrames(1);
+                const FrameList& list = kept.list(g.stage, place, target, true, false);
+                ASSERT_FALSE(list.whole);
+                ASSERT_TRUE(keptCpu.keep(list));
+                ASSERT_TRUE(wholeCpu.keep(whole.list(g.stage, place, target, true, true)));
+                Surface after = copyOf(wholeCpu, w, h);
+                const Surface over = copyOf(keptCpu, w, h);
+                std::vector<cairo_rectangle_int_t> rects;
+                for (const PixelBox& b : list.changed)
+                    rects.push_back({b.x, b.y, b.width, b.height});
+                const Counts n = compare(before.get(), after.get(), over.get(), rects);
+                EXPECT_GT(n.differ, 0);
+                EXPECT_EQ(n.unlisted, 0) << "of " << n.differ << " pixels that changed";
+                EXPECT_EQ(n.smeared, 0) << "by up to " << n.worst;
+                before = std::move(after);
+            }
+        }
     }
 }
 
