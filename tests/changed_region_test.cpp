@@ -185,6 +185,7 @@ Surface copyOf(const CpuCompositor& cpu, int width, int height) {
 }
 
 TEST(ChangedRegion, WithoutMeasuredPicturesTheArtsCirclesListEveryPixelThatChanges) {
+    requireGameFont();  // as the renderer does before anything draws text
     for (const char* name : {"level:3", "main"}) {
         for (const double scale : {1.0, 0.75}) {
             SCOPED_TRACE(std::string(name) + " at a scale of " + std::to_string(scale));

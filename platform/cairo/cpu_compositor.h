@@ -97,6 +97,7 @@ class CpuCompositor final : public Compositor {
         blend::Disc hole;
     };
     std::vector<Prepared> prepared_;
+    std::vector<PixelBox> inside_, wheres_;  // the boxes being composited, and a paint's share
 };
 
 }  // namespace gt

@@ -20,10 +20,23 @@ class Sweep {
             if (!b.empty()) sorted_.push_back(b);
         }
         const auto above = [](const PixelBox& a, const PixelBox& b) { return a.y < b.y; };
-        // Round areas come as bands already in order.
-        if (!std::is_sorted(sorted_.begin(), sorted_.end(), above)) {
+        // Round areas come as bands already in order, the bands of several of them on rows
+        // not far apart: counted into place by their tops.
+        if (std::is_sorted(sorted_.begin(), sorted_.end(), above)) return;
+        const auto [low, high] = std::minmax_element(sorted_.begin(), sorted_.end(), above);
+        const std::size_t rows = static_cast<std::size_t>(high->y) - low->y + 1;
+        if (rows > 4 * sorted_.size() + 4096) {
             std::sort(sorted_.begin(), sorted_.end(), above);
+            return;
         }
+        const int top = low->y;
+        std::vector<std::size_t> starts(rows + 1, 0);
+        for (const PixelBox& b : sorted_) ++starts[static_cast<std::size_t>(b.y - top) + 1];
+        for (std::size_t r = 1; r <= rows; ++r) starts[r] += starts[r - 1];
+        std::vector<PixelBox> counted(sorted_.size());
+        for (const PixelBox& b : sorted_)
+            counted[starts[static_cast<std::size_t>(b.y - top)]++] = b;
+        sorted_ = std::move(counted);
     }
     const std::vector<PixelBox>& boxes() const { return sorted_; }
     // The spans of the band [top, bottom), which lies between two edges and below the last
