@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -112,7 +113,9 @@ TEST(ChangedRegion, EveryPixelThatChangesIsListedAndAStillScreenListsNothing) {
         // One renderer paints each frame over the last; the other composites every one whole.
         StageRenderer kept, whole;
         const Surface over(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, c.width, c.height));
-        cairo_t* overCr = cairo_create(over.get());
+        const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> owned(cairo_create(over.get()),
+                                                                       cairo_destroy);
+        cairo_t* overCr = owned.get();
         kept.render(overCr, g.stage, place);
         Surface before = renderImage(whole, g.stage, c.width, c.height);
         long differ = 0, listedPixels = 0;
@@ -141,7 +144,6 @@ TEST(ChangedRegion, EveryPixelThatChangesIsListedAndAStillScreenListsNothing) {
             EXPECT_LT(static_cast<double>(listedPixels), 2.2 * static_cast<double>(differ))
                 << listedPixels << " listed of " << differ;
         }
-        cairo_destroy(overCr);
     }
 }
 
