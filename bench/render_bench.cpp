@@ -2,17 +2,22 @@
 // scene at a size and with a compositor.
 //
 //   render_bench [--scene level:3|main|levels] [--size WxH] [--compositor cpu|gpu]
-//                [Google Benchmark's own options]
+//                [--frames N] [Google Benchmark's own options]
 //
 // Without --scene or --size it measures level 3 (its train turning) and the main menu (four
 // buttons spinning) at 720x1280 and at 1440x2560, and the first frame of level 3, which draws
 // every picture. The frame is drawn over the last one, as a window keeps it: only what changed
 // is composited and copied. On the CPU the target is an image in memory; on the GPU it is a
 // window of that size (a display is needed: under Xvfb, Mesa's llvmpipe stands in for a GPU).
+// Beside the time, a CPU frame counts the pixels it listed as changed (listed_px) and those
+// that really differ from the frame before (differ_px), over some frames after the timed ones.
+// With --frames it draws exactly N frames and counts nothing: what callgrind is to measure.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +36,7 @@ struct Case {
     std::string scene = "level:3";
     Size size{720, 1280};
     bool gpu = false;
+    int frames = 0;  // exactly this many frames, and none more to count pixels in; 0: as timed
 };
 
 // A session played to the scene, as the window opens it.
@@ -48,6 +54,40 @@ std::unique_ptr<Played> sceneFor(const std::string& name) {
     }
     std::fprintf(stderr, "render_bench: %s\n", error.c_str());
     return nullptr;
+}
+
+// How close the list of changed pixels keeps to the pixels that change: each listed pixel is
+// composited again, whether it differs or not.
+void countChanges(benchmark::State& state, Session& g, StageRenderer& renderer, cairo_t* cr,
+                  cairo_surface_t* target, double scale) {
+    const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    const auto rows = [&] { return cairo_image_surface_get_data(target); };
+    std::vector<unsigned char> last(rows(), rows() + static_cast<std::ptrdiff_t>(stride) * h);
+    constexpr int kFrames = 30;
+    double listed = 0, differ = 0;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        g.tick(1);
+        renderer.drawStageOver(cr, g.stage(), scale);
+        cairo_surface_flush(target);
+        if (renderer.changedAll()) {
+            listed += static_cast<double>(w) * h;
+        } else {
+            // The listed boxes never overlap.
+            for (const cairo_rectangle_int_t& r : renderer.changedRects()) {
+                listed += static_cast<double>(r.width) * r.height;
+            }
+        }
+        for (int y = 0; y < h; ++y) {
+            const auto* now = reinterpret_cast<const std::uint32_t*>(rows() + y * stride);
+            const auto* was = reinterpret_cast<const std::uint32_t*>(last.data() + y * stride);
+            for (int x = 0; x < w; ++x) differ += (now[x] & 0xFFFFFF) != (was[x] & 0xFFFFFF);
+        }
+        std::memcpy(last.data(), rows(), last.size());
+    }
+    state.counters["listed_px"] = listed / kFrames;
+    state.counters["differ_px"] = differ / kFrames;
+    state.counters["listed_per_differ"] = differ > 0 ? listed / differ : 0;
 }
 
 // The window's way: the bars once, then each frame over the last, on whole pixels.
@@ -68,6 +108,7 @@ void cpuFrame(benchmark::State& state, const Case& c) {
         cairo_surface_flush(target.get());
         benchmark::ClobberMemory();
     }
+    if (c.frames == 0) countChanges(state, g, renderer, cr, target.get(), place.scale);
     cairo_destroy(cr);
 }
 
@@ -133,9 +174,10 @@ void add(const Case& c) {
         })->Unit(benchmark::kMillisecond);
         return;
     }
-    benchmark::RegisterBenchmark(nameOf("frame", c).c_str(), [c](benchmark::State& s) {
-        cpuFrame(s, c);
-    })->Unit(benchmark::kMillisecond);
+    auto* b = benchmark::RegisterBenchmark(nameOf("frame", c).c_str(),
+                                           [c](benchmark::State& s) { cpuFrame(s, c); });
+    b->Unit(benchmark::kMillisecond);
+    if (c.frames > 0) b->Iterations(c.frames);
 }
 
 bool parseSize(std::string_view v, Size& out) {
@@ -169,6 +211,12 @@ int main(int argc, char** argv) {
                 return 2;
             }
             size = true;
+        } else if (a == "--frames" && hasValue) {
+            chosen.frames = std::atoi(argv[++i]);
+            if (chosen.frames < 1) {
+                std::fprintf(stderr, "render_bench: --frames wants a count of 1 or more\n");
+                return 2;
+            }
         } else if (a == "--compositor" && hasValue) {
             const std::string_view c = argv[++i];
             if (c != "cpu" && c != "gpu") {
@@ -176,7 +224,7 @@ int main(int argc, char** argv) {
                 return 2;
             }
             chosen.gpu = c == "gpu";
-        } else if (a == "--scene" || a == "--size" || a == "--compositor") {
+        } else if (a == "--scene" || a == "--size" || a == "--compositor" || a == "--frames") {
             std::fprintf(stderr, "render_bench: %s needs a value\n", argv[i]);
             return 2;
         } else {

@@ -145,56 +145,77 @@ void CpuCompositor::compose(cairo_surface_t* into, const FrameList& frame, std::
     const PixelBox surface{0, 0, cairo_image_surface_get_width(into),
                            cairo_image_surface_get_height(into)};
     cairo_t* cr = nullptr;  // only for layers drawn as they are
+    // Found once for all the boxes: a turning disc's changes come as many boxes.
+    prepared_.assign(end - first, Prepared{});
+    for (std::size_t k = first; k < end; ++k) {
+        const FramePaint& p = frame.paints[k];
+        const auto it = pictures_.find(p.picture);
+        if (p.picture == 0 || it == pictures_.end()) continue;
+        Prepared& ready = prepared_[k - first];
+        ready.image = &it->second.image;
+        if (p.upright) continue;
+        // Sampled as cairo would have pixman sample it, painting the paint's box.
+        ready.extents = p.box.intersection(surface);
+        ready.sampling = blend::samplingFor(p.place, p.left, p.top, ready.extents);
+        ready.hole = holeOver(frame, k, end);
+    }
+    // Every box from what lies under the paints, then each paint over all the boxes it meets:
+    // the same pixels as box after box, a picture's pixels read once, and a layer drawn by
+    // cairo drawn once through all of them rather than once for each.
+    std::vector<PixelBox>& inside = inside_;
+    inside.clear();
     for (const PixelBox& unclipped : boxes) {
         const PixelBox box = unclipped.intersection(surface);
         if (box.empty()) continue;
+        inside.push_back(box);
         if (base) {
             blend::copy(t, box, cairo_image_surface_get_data(base),
                         cairo_image_surface_get_stride(base));
         } else {
             blend::clear(t, box);
         }
-        for (std::size_t k = first; k < end; ++k) {
-            const FramePaint& p = frame.paints[k];
+    }
+    std::vector<PixelBox>& wheres = wheres_;
+    for (std::size_t k = first; k < end; ++k) {
+        const FramePaint& p = frame.paints[k];
+        wheres.clear();
+        for (const PixelBox& box : inside) {
             const PixelBox where = box.intersection(p.box);
-            if (where.empty()) continue;
-            // A layer drawn as it is, and a picture slid by part of a pixel (which pixman filters
-            // its own way), go through cairo.
-            const bool slid = !p.upright && p.place.xy == 0 && p.place.yx == 0;
-            if (p.picture == 0 || slid) {
-                if (!cr) {
-                    cairo_surface_mark_dirty(into);
-                    cr = cairo_create(into);
-                    cairo_set_antialias(cr, antialias_);
-                }
-                cairo_save(cr);
-                // Drawn whole, a layer is drawn as it was before there were boxes: cairo
-                // rasterises a clipped path its own, slightly other way.
-                if (!whole) {
-                    cairo_rectangle(cr, where.x, where.y, where.width, where.height);
-                    cairo_clip(cr);
-                }
-                paint(cr, p);
-                cairo_restore(cr);
-                cairo_surface_flush(into);
-                continue;
+            if (!where.empty()) wheres.push_back(where);
+        }
+        if (wheres.empty()) continue;
+        // A layer drawn as it is, and a picture slid by part of a pixel (which pixman filters
+        // its own way), go through cairo.
+        const bool slid = !p.upright && p.place.xy == 0 && p.place.yx == 0;
+        if (p.picture == 0 || slid) {
+            if (!cr) {
+                cairo_surface_mark_dirty(into);
+                cr = cairo_create(into);
+                cairo_set_antialias(cr, antialias_);
             }
-            const auto it = pictures_.find(p.picture);
-            if (it == pictures_.end()) continue;
-            const PictureImage& image = it->second.image;
+            cairo_save(cr);
+            // Drawn whole, a layer is drawn as it was before there were boxes: cairo
+            // rasterises a clipped path its own, slightly other way.
+            if (!whole) clipTo(cr, wheres);
+            paint(cr, p);
+            cairo_restore(cr);
+            cairo_surface_flush(into);
+            continue;
+        }
+        const Prepared& ready = prepared_[k - first];
+        if (!ready.image) continue;
+        const PictureImage& image = *ready.image;
+        // A turned disc: its box is the square around it, a pixel of filter all round.
+        const blend::Disc disc{p.box.x + p.box.width / 2.0, p.box.y + p.box.height / 2.0,
+                               p.box.width / 2.0 + 1.5};
+        for (const PixelBox& where : wheres) {
             if (p.upright) {
                 blend::upright(t, where, image, static_cast<int>(p.place.x0) + p.left,
                                static_cast<int>(p.place.y0) + p.top);
             } else {
-                // Sampled as cairo would have pixman sample it, painting the paint's box.
-                const PixelBox extents = p.box.intersection(surface);
-                const blend::Sampling s = blend::samplingFor(p.place, p.left, p.top, extents);
-                // A turned disc: its box is the square around it, a pixel of filter all round.
-                const blend::Disc disc{p.box.x + p.box.width / 2.0, p.box.y + p.box.height / 2.0,
-                                       p.box.width / 2.0 + 1.5};
-                const blend::Disc hole = holeOver(frame, k, end);
-                blend::turned(t, where, image, s, extents.x, p.clipped ? &disc : nullptr,
-                              hole.radius > 0 ? &hole : nullptr);
+                blend::turned(t, where, image, ready.sampling, ready.extents.x,
+                              p.clipped ? &disc : nullptr,
+                              ready.hole.radius > 0 ? &ready.hole : nullptr);
             }
         }
     }

@@ -88,6 +88,16 @@ class CpuCompositor final : public Compositor {
     Surface underlay_;  // the paints of underlaySignatures_ composited alone, or null
     std::vector<std::uint64_t> underlaySignatures_;
     std::vector<std::uint64_t> lastSignatures_;  // the list of the last frame that changed
+    // Each paint being composited, looked up once for all the boxes: its picture, and for a
+    // turned one how it is sampled.
+    struct Prepared {
+        const PictureImage* image = nullptr;
+        PixelBox extents;
+        blend::Sampling sampling;
+        blend::Disc hole;
+    };
+    std::vector<Prepared> prepared_;
+    std::vector<PixelBox> inside_, wheres_;  // the boxes being composited, and a paint's share
 };
 
 }  // namespace gt

@@ -69,6 +69,25 @@ PixelBox opaquePixels(cairo_surface_t* image, const Rect& area) {
     return {left, top, right - left, bottom - top};
 }
 
+// How far from the point (cx, cy) of an image, in its pixels, the farthest centre of a pixel
+// that is not clear lies; a hair above 0 for an image that is clear all over.
+double reachOf(cairo_surface_t* image, double cx, double cy) {
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+    double far2 = 0;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+        const double dy = y + 0.5 - cy;
+        for (int x = 0; x < w; ++x) {
+            if (row[x] == 0) continue;
+            const double dx = x + 0.5 - cx;
+            far2 = std::max(far2, dx * dx + dy * dy);
+        }
+    }
+    return std::max(std::sqrt(far2), 1e-6);
+}
+
 // The target's image when the frame can be composited on it as it is: a plain image whose
 // device pixels are its own (no group, no offset) and whose clip leaves the whole stage free.
 cairo_surface_t* plainPixels(cairo_t* cr, const PixelBox& stage) {
@@ -330,6 +349,13 @@ PictureSource::Drawn StageRenderer::Pictures::draw(const art::Layer& layer,
     // button's face hides its turning rim.
     const double radius =
         layer.turns ? 0 : blend::opaqueRadius(pictureOf(surface.get()), -area.x, -area.y);
+    drawn.opaqueRadius = radius;
+    if (layer.round && layer.turns) {
+        // Turned, it touches the device only about the pixels that are not clear.
+        const Rect& e = layer.extent;
+        drawn.reach = reachOf(surface.get(), (e.left + e.width / 2) * scale - area.x,
+                              (e.top + e.height / 2) * scale - area.y);
+    }
     held_[drawn.id] = {std::move(surface), drawn.opaque, radius};
     announce(drawn.id);
     return drawn;

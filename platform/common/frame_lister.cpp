@@ -34,6 +34,11 @@ namespace {
 constexpr double kRad = std::numbers::pi / 180;
 // An image larger than this on a side is drawn directly instead.
 constexpr int kMaxImageSide = 8192;
+// How far beyond its picture's last pixel that is not clear a turned picture may still touch a
+// device pixel, in the picture's pixels: a bilinear sample reads the pixels whose centres lie
+// within a pixel of it on each axis (a diagonal's 1.42), and pixman's fixed-point steps along a
+// row stray by a few hundredths.
+constexpr double kFilterReach = 1.5;
 
 // The whole device pixels that cover the area, and `margin` more on every side.
 PixelBox pixelsCovering(double l, double t, double r, double b, int margin) {
@@ -154,6 +159,7 @@ const FrameList& FrameLister::list(const Stage& stage, const Affine& m, const Re
             it = changing_.erase(it);
         }
     }
+    findRounds();
 
     frame_.paints.clear();
     frame_.stage = {static_cast<int>(target_.left), static_cast<int>(target_.top),
@@ -200,6 +206,78 @@ void FrameLister::listVeils(bool anew) {
     veilSignature_ = veils.h;
 }
 
+void FrameLister::findRounds() {
+    covers_.clear();
+    for (std::size_t k = 0; k < paints_.size(); ++k) {
+        Paint& p = paints_[k];
+        p.disc = {};
+        if (!p.image || p.image->id == 0) continue;
+        const Affine& m = p.matrix;
+        if (p.clipped) {
+            const Rect& e = p.layer.extent;
+            const Point c =
+                m.apply({(e.left + e.width / 2) * scale_, (e.top + e.height / 2) * scale_});
+            // Without the picture's own measure, the art's: the circle inscribed in the extent,
+            // and the pixels its antialiased edge reaches into.
+            const double reach =
+                p.image->reach > 0 ? p.image->reach : std::min(e.width, e.height) / 2 * scale_ + 1;
+            const double grown = std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx));
+            p.disc = {c.x, c.y, grown * (reach + kFilterReach)};
+        } else if (p.upright) {
+            Cover c{k, {}, {}};
+            const PixelBox& o = p.image->opaque;
+            if (!o.empty()) {
+                c.box = {static_cast<int>(m.x0) + p.image->left + o.x,
+                         static_cast<int>(m.y0) + p.image->top + o.y, o.width, o.height};
+            }
+            if (p.image->opaqueRadius > 0) c.disc = {m.x0, m.y0, p.image->opaqueRadius};
+            if (!c.box.empty() || c.disc.radius > 0) covers_.push_back(c);
+        }
+    }
+}
+
+void FrameLister::addShowing(std::vector<PixelBox>& out, const PixelBox& box, const Round& disc,
+                             const std::vector<Cover>& covers, std::size_t index) const {
+    const PixelBox area = box.intersection(frame_.stage);
+    if (area.empty()) return;
+    // What an opaque picture above covers does not show, whatever changes under it. The widest
+    // opaque disc over a turning one (a button's face over its turning rim) leaves a ring's
+    // band, made at once; any other cover is cut out after.
+    const auto reaches = [&](const Round& d) {
+        return d.radius > 0 && d.x + d.radius > area.x && d.x - d.radius < area.right() &&
+               d.y + d.radius > area.y && d.y - d.radius < area.bottom();
+    };
+    const Cover* widest = nullptr;
+    if (disc.radius > 0) {
+        for (const Cover& c : covers) {
+            if (c.index > index && reaches(c.disc) &&
+                (!widest || c.disc.radius > widest->disc.radius)) {
+                widest = &c;
+            }
+        }
+    }
+    std::vector<PixelBox> holes;
+    for (const Cover& c : covers) {
+        if (c.index <= index) continue;
+        if (!c.box.intersection(area).empty()) holes.push_back(c.box);
+        if (&c != widest && reaches(c.disc))
+            addDiscWithin(holes, c.disc.x, c.disc.y, c.disc.radius);
+    }
+    if (disc.radius <= 0 && holes.empty()) {
+        out.push_back(area);
+        return;
+    }
+    std::vector<PixelBox> own;
+    if (disc.radius > 0) {
+        const Round hole = widest ? widest->disc : Round{};
+        addDiscOver(own, disc.x, disc.y, disc.radius, area, hole.x, hole.y, hole.radius);
+    } else {
+        own.push_back(area);
+    }
+    if (!holes.empty()) own = without(own, holes);
+    out.insert(out.end(), own.begin(), own.end());
+}
+
 void FrameLister::findChanges() {
     frame_.changed.clear();
     frame_.whole = shown_.empty() || !axisAligned_;
@@ -210,12 +288,15 @@ void FrameLister::findChanges() {
         for (std::size_t k = shown_.size(); k-- > 0;) before[shown_[k].signature].push_back(k);
         std::vector<bool> matched(shown_.size(), false);
         std::vector<PixelBox> changed;
+        std::vector<std::size_t> appeared;
         std::size_t lastMatch = 0;
         bool inOrder = true;
-        for (const Paint& p : paints_) {
+        for (std::size_t n = 0; n < paints_.size(); ++n) {
+            const Paint& p = paints_[n];
             const auto it = before.find(p.signature);
             if (it == before.end() || it->second.empty()) {
-                changed.push_back(p.box.intersection(frame_.stage));
+                addShowing(changed, p.box, p.disc, covers_, n);
+                appeared.push_back(n);
                 continue;
             }
             const std::size_t k = it->second.back();
@@ -225,8 +306,26 @@ void FrameLister::findChanges() {
             if (k < lastMatch) inOrder = false;
             lastMatch = k;
         }
+        // A disc that turned shows where it showed: listed once, not again for how it was.
+        const auto coversAbove = [](const std::vector<Cover>& covers, std::size_t index) {
+            return std::find_if(covers.begin(), covers.end(),
+                                [&](const Cover& c) { return c.index > index; });
+        };
+        const auto sameCover = [](const Cover& a, const Cover& b) {
+            return a.box == b.box && a.disc == b.disc;
+        };
+        const auto listedAlready = [&](std::size_t k) {
+            const auto was = coversAbove(shownCovers_, k);
+            return std::any_of(appeared.begin(), appeared.end(), [&](std::size_t n) {
+                const Paint& p = paints_[n];
+                const auto is = coversAbove(covers_, n);
+                return p.box == shown_[k].box && p.disc == shown_[k].disc &&
+                       std::equal(was, shownCovers_.cend(), is, covers_.cend(), sameCover);
+            });
+        };
         for (std::size_t k = 0; k < shown_.size(); ++k) {
-            if (!matched[k]) changed.push_back(shown_[k].box.intersection(frame_.stage));
+            if (matched[k] || listedAlready(k)) continue;
+            addShowing(changed, shown_[k].box, shown_[k].disc, shownCovers_, k);
         }
         frame_.changed = unionOf(changed);
         int l = 0, t = 0, r = 0, b = 0;
@@ -243,10 +342,12 @@ void FrameLister::findChanges() {
         }
     }
     shown_.clear();
+    shownCovers_.clear();
     if (!axisAligned_) return;
-    for (const Paint& p : paints_) shown_.push_back({p.signature, p.box});
+    for (const Paint& p : paints_) shown_.push_back({p.signature, p.box, p.disc});
+    std::swap(shownCovers_, covers_);
     // An empty stage is still a list that was shown.
-    if (shown_.empty()) shown_.push_back({0, {}});
+    if (shown_.empty()) shown_.push_back({0, {}, {}});
 }
 
 void FrameLister::setBox(Paint& p, const Rect& e) const {
@@ -381,7 +482,7 @@ FrameLister::Image FrameLister::drawImage(const art::Layer& layer, const art::Cl
     const PixelBox area{static_cast<int>(a.left), static_cast<int>(a.top),
                         static_cast<int>(a.width), static_cast<int>(a.height)};
     const PictureSource::Drawn drawn = source_.draw(layer, clip, scale_, area);
-    return {drawn.id, area.x, area.y, drawn.opaque};
+    return {drawn.id, area.x, area.y, drawn.opaque, drawn.reach, drawn.opaqueRadius};
 }
 
 }  // namespace gt

@@ -34,6 +34,12 @@ class PictureSource {
     struct Drawn {
         PictureId id = 0;  // 0: it could not be drawn
         PixelBox opaque;   // in the picture's own pixels, every one fully opaque; may be none
+        // For a round layer that turns: every pixel whose centre lies farther than this from
+        // the middle of the layer's extent is clear, in the picture's pixels; 0 when not known.
+        double reach = 0;
+        // For a layer that does not turn: every pixel whose centre lies closer than this to the
+        // clip's origin is fully opaque; 0 when none is known.
+        double opaqueRadius = 0;
     };
     // The layer drawn at `scale` device pixels per stage unit into a new picture of `area`'s
     // size, whose pixel (0, 0) is the clip's origin scaled, moved by (area.x, area.y).
@@ -71,6 +77,18 @@ class FrameLister {
         PictureId id = 0;
         int left = 0, top = 0;  // the picture's corner, in pixels from the clip's origin
         PixelBox opaque;
+        double reach = 0, opaqueRadius = 0;
+    };
+    // A circle of device pixels; a radius of 0 is none.
+    struct Round {
+        double x = 0, y = 0, radius = 0;
+        bool operator==(const Round&) const = default;
+    };
+    // Where an upright picture is opaque on the device: what lies under it does not show.
+    struct Cover {
+        std::size_t index;  // the paint's, in the list
+        PixelBox box;
+        Round disc;  // the pixels whose centres lie inside
     };
     // One picture of the frame as it is listed, before its image is known.
     struct Paint {
@@ -87,10 +105,12 @@ class FrameLister {
         bool cacheable = true;        // the image is kept for good, else while it is shown
         std::uint64_t lookKey = 0;
         std::uint64_t content = 0;  // for one that is not cacheable: all that it shows
+        Round disc;                 // a turned disc: the pixels of its box it may touch
     };
     struct Shown {
         std::uint64_t signature;
         PixelBox box;
+        Round disc;
     };
     struct Key {
         art::Picture picture;
@@ -119,8 +139,14 @@ class FrameLister {
     Image drawImage(const art::Layer& layer, const art::ClipView& clip);
     void setBox(Paint& p, const Rect& extent) const;
     void listVeils(bool anew);
+    // Where a turned disc paints, and where upright pictures are opaque, once images are known.
+    void findRounds();
     // What changed since the last list, into frame_; the last list is then this one.
     void findChanges();
+    // The pixels a paint (the `index`th of a list whose opaque parts are `covers`) may touch
+    // that show, appended to `out`.
+    void addShowing(std::vector<PixelBox>& out, const PixelBox& box, const Round& disc,
+                    const std::vector<Cover>& covers, std::size_t index) const;
 
     PictureSource& source_;
     std::optional<art::LookTable> looks_;
@@ -133,7 +159,8 @@ class FrameLister {
     bool axisAligned_ = false;  // the device has no turn or mirror of the stage
     bool drawsLayers_ = true;
     std::vector<Paint> paints_;
-    std::vector<Shown> shown_;  // what the last list showed, back to front
+    std::vector<Shown> shown_;                 // what the last list showed, back to front
+    std::vector<Cover> covers_, shownCovers_;  // this list's and the last one's
     std::uint64_t veilSignature_ = 0;
     // What the last list was made from.
     const Stage* listed_ = nullptr;
