@@ -2,24 +2,33 @@
 // scene at a size and with a compositor.
 //
 //   render_bench [--scene level:3|main|levels] [--size WxH] [--compositor cpu|gpu]
-//                [Google Benchmark's own options]
+//                [--sleep-ms N] [--sampler plain|sse41|avx2] [Google Benchmark's own options]
 //
 // Without --scene or --size it measures level 3 (its train turning) and the main menu (four
 // buttons spinning) at 720x1280 and at 1440x2560, and the first frame of level 3, which draws
 // every picture. The frame is drawn over the last one, as a window keeps it: only what changed
 // is composited and copied. On the CPU the target is an image in memory; on the GPU it is a
 // window of that size (a display is needed: under Xvfb, Mesa's llvmpipe stands in for a GPU).
+// With --sleep-ms the CPU frames sleep that long between them, untimed, as the window's loop
+// does (a warm frame against a back-to-back one). `turned` times only the sampling of the turned
+// pictures in each frame's changed boxes, per changed pixel they cover (ns_per_px); --sampler
+// picks the way it samples (the best this processor runs by default).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "bench/gpu_frame.h"
 #include "game/drive/scenes.h"
+#include "platform/cairo/pixel_blend.h"
 #include "platform/cairo/stage_renderer.h"
 #include "platform/common/session.h"
 #include "platform/common/stage_place.h"
@@ -31,6 +40,7 @@ struct Case {
     std::string scene = "level:3";
     Size size{720, 1280};
     bool gpu = false;
+    int sleepMs = 0;  // between CPU frames, untimed
 };
 
 // A session played to the scene, as the window opens it.
@@ -63,12 +73,68 @@ void cpuFrame(benchmark::State& state, const Case& c) {
     cairo_translate(cr, place.x, place.y);
     renderer.drawStage(cr, g.stage(), place.scale);
     for (auto _ : state) {
+        if (c.sleepMs > 0) {
+            state.PauseTiming();
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.sleepMs));
+            state.ResumeTiming();
+        }
         g.tick(1);
         renderer.drawStageOver(cr, g.stage(), place.scale);
         cairo_surface_flush(target.get());
         benchmark::ClobberMemory();
     }
     cairo_destroy(cr);
+}
+
+// The turned pictures of each frame alone, sampled into its changed boxes as the CPU compositor
+// samples them (but for the opaque discs over them, which it skips), per changed pixel they
+// cover.
+void turnedOnly(benchmark::State& state, const Case& c) {
+    const auto scene = sceneFor(c.scene);
+    if (!scene) return state.SkipWithError("no scene");
+    struct Keeping final : Compositor {
+        std::unordered_map<PictureId, PictureImage> pictures;
+        FrameList last;
+        void addPicture(PictureId id, const PictureImage& image) override { pictures[id] = image; }
+        void dropPicture(PictureId id) override { pictures.erase(id); }
+        void composite(const FrameList& f) override { last = f; }
+    } keeping;
+    StageRenderer renderer;
+    const cairo_matrix_t m = matrixOf(placeStage(c.size));
+    const Surface target(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, c.size.width, c.size.height));
+    const blend::Target t{cairo_image_surface_get_data(target.get()),
+                          cairo_image_surface_get_stride(target.get())};
+    const PixelBox all{0, 0, c.size.width, c.size.height};
+    double pixels = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene->session->tick(1);
+        renderer.compose(keeping, scene->session->stage(), m, c.size.width, c.size.height);
+        const FrameList& f = keeping.last;
+        const std::vector<PixelBox> boxes = f.whole ? std::vector<PixelBox>{f.stage} : f.changed;
+        state.ResumeTiming();
+        for (const PixelBox& box : boxes) {
+            for (const FramePaint& p : f.paints) {
+                const PixelBox where = box.intersection(p.box).intersection(all);
+                const bool slid = p.place.xy == 0 && p.place.yx == 0;
+                if (where.empty() || p.upright || p.picture == 0 || slid) continue;
+                const auto it = keeping.pictures.find(p.picture);
+                if (it == keeping.pictures.end()) continue;
+                const PixelBox extents = p.box.intersection(all);
+                const blend::Disc disc{p.box.x + p.box.width / 2.0, p.box.y + p.box.height / 2.0,
+                                       p.box.width / 2.0 + 1.5};
+                blend::turned(t, where, it->second,
+                              blend::samplingFor(p.place, p.left, p.top, extents), extents.x,
+                              p.clipped ? &disc : nullptr);
+                pixels += static_cast<double>(where.width) * where.height;
+            }
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["ns_per_px"] = benchmark::Counter(
+        pixels * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["px"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
 }
 
 void firstFrame(benchmark::State& state, const Case& c) {
@@ -136,6 +202,9 @@ void add(const Case& c) {
     benchmark::RegisterBenchmark(nameOf("frame", c).c_str(), [c](benchmark::State& s) {
         cpuFrame(s, c);
     })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(nameOf("turned", c).c_str(), [c](benchmark::State& s) {
+        turnedOnly(s, c);
+    })->Unit(benchmark::kMillisecond);
 }
 
 bool parseSize(std::string_view v, Size& out) {
@@ -176,7 +245,24 @@ int main(int argc, char** argv) {
                 return 2;
             }
             chosen.gpu = c == "gpu";
-        } else if (a == "--scene" || a == "--size" || a == "--compositor") {
+        } else if (a == "--sleep-ms" && hasValue) {
+            chosen.sleepMs = std::atoi(argv[++i]);
+            if (chosen.sleepMs < 0 || chosen.sleepMs > 1000) {
+                std::fprintf(stderr, "render_bench: --sleep-ms is 0 to 1000\n");
+                return 2;
+            }
+        } else if (a == "--sampler" && hasValue) {
+            const std::string_view v = argv[++i];
+            const bool known = v == "plain" || v == "sse41" || v == "avx2";
+            const gt::blend::Sampler how = v == "avx2"    ? gt::blend::Sampler::avx2
+                                           : v == "sse41" ? gt::blend::Sampler::sse41
+                                                          : gt::blend::Sampler::plain;
+            if (!known || !gt::blend::use(how)) {
+                std::fprintf(stderr, "render_bench: no sampler %s on this processor\n", argv[i]);
+                return 2;
+            }
+        } else if (a == "--scene" || a == "--size" || a == "--compositor" || a == "--sleep-ms" ||
+                   a == "--sampler") {
             std::fprintf(stderr, "render_bench: %s needs a value\n", argv[i]);
             return 2;
         } else {
