@@ -2,7 +2,8 @@
 // scene at a size and with a compositor.
 //
 //   render_bench [--scene level:3|main|levels] [--size WxH] [--compositor cpu|gpu]
-//                [--sleep-ms N] [--sampler plain|sse41|avx2] [Google Benchmark's own options]
+//                [--sleep-ms N [--idle sleep|spin|flush]] [--sampler plain|sse41|avx2]
+//                [Google Benchmark's own options]
 //
 // Without --scene or --size it measures level 3 (its train turning) and the main menu (four
 // buttons spinning) at 720x1280 and at 1440x2560, and the first frame of level 3, which draws
@@ -10,13 +11,16 @@
 // is composited and copied. On the CPU the target is an image in memory; on the GPU it is a
 // window of that size (a display is needed: under Xvfb, Mesa's llvmpipe stands in for a GPU).
 // With --sleep-ms the CPU frames sleep that long between them, untimed, as the window's loop
-// does (a warm frame against a back-to-back one). `turned` times only the sampling of the turned
+// does (a warm frame against a back-to-back one); --idle spin stays busy as long instead, and
+// --idle flush sleeps after reading through 64 MB, which leaves the caches cold: which of them
+// makes a frame slower tells why. `turned` times only the sampling of the turned
 // pictures in each frame's changed boxes, per changed pixel they cover (ns_per_px); --sampler
 // picks the way it samples (the best this processor runs by default).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -41,6 +45,7 @@ struct Case {
     Size size{720, 1280};
     bool gpu = false;
     int sleepMs = 0;  // between CPU frames, untimed
+    enum class Idle { sleep, spin, flush } idle = Idle::sleep;
 };
 
 // A session played to the scene, as the window opens it.
@@ -60,6 +65,24 @@ std::unique_ptr<Played> sceneFor(const std::string& name) {
     return nullptr;
 }
 
+// Between two frames, as --sleep-ms and --idle say.
+void idle(const Case& c) {
+    const auto wait = std::chrono::milliseconds(c.sleepMs);
+    if (c.idle == Case::Idle::spin) {
+        const auto until = std::chrono::steady_clock::now() + wait;
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        return;
+    }
+    if (c.idle == Case::Idle::flush) {
+        static std::vector<std::uint64_t> other(std::size_t{8} << 20, 1);
+        std::uint64_t sum = 0;
+        for (std::size_t i = 0; i < other.size(); i += 8) sum += other[i]++;
+        benchmark::DoNotOptimize(sum);
+    }
+    std::this_thread::sleep_for(wait);
+}
+
 // The window's way: the bars once, then each frame over the last, on whole pixels.
 void cpuFrame(benchmark::State& state, const Case& c) {
     const auto scene = sceneFor(c.scene);
@@ -75,7 +98,7 @@ void cpuFrame(benchmark::State& state, const Case& c) {
     for (auto _ : state) {
         if (c.sleepMs > 0) {
             state.PauseTiming();
-            std::this_thread::sleep_for(std::chrono::milliseconds(c.sleepMs));
+            idle(c);
             state.ResumeTiming();
         }
         g.tick(1);
@@ -251,6 +274,15 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "render_bench: --sleep-ms is 0 to 1000\n");
                 return 2;
             }
+        } else if (a == "--idle" && hasValue) {
+            const std::string_view v = argv[++i];
+            if (v != "sleep" && v != "spin" && v != "flush") {
+                std::fprintf(stderr, "render_bench: --idle is sleep, spin or flush\n");
+                return 2;
+            }
+            chosen.idle = v == "spin"    ? gt::Case::Idle::spin
+                          : v == "flush" ? gt::Case::Idle::flush
+                                         : gt::Case::Idle::sleep;
         } else if (a == "--sampler" && hasValue) {
             const std::string_view v = argv[++i];
             const bool known = v == "plain" || v == "sse41" || v == "avx2";
@@ -262,7 +294,7 @@ int main(int argc, char** argv) {
                 return 2;
             }
         } else if (a == "--scene" || a == "--size" || a == "--compositor" || a == "--sleep-ms" ||
-                   a == "--sampler") {
+                   a == "--idle" || a == "--sampler") {
             std::fprintf(stderr, "render_bench: %s needs a value\n", argv[i]);
             return 2;
         } else {

@@ -205,22 +205,25 @@ __attribute__((target("avx2"))) int sampleRunAvx2(const InteriorRun& r) {
     const __m256i stride = _mm256_set1_epi32(r.stride);
     const __m256i spreadLo = _mm256_setr_epi8(GT_SPREAD_LO, GT_SPREAD_LO);
     const __m256i spreadHi = _mm256_setr_epi8(GT_SPREAD_HI, GT_SPREAD_HI);
-    // Pixels 0, 1, 4, 5 gathered together and 2, 3, 6, 7, so that taking the pairs apart puts
-    // each lane's four in order.
-    const __m256i firstHalf = _mm256_setr_epi32(0, 1, 4, 5, 0, 1, 4, 5);
-    const __m256i secondHalf = _mm256_setr_epi32(2, 3, 6, 7, 2, 3, 6, 7);
-    const auto* const top = reinterpret_cast<const long long*>(r.pixels);
-    const auto* const bottom = reinterpret_cast<const long long*>(r.pixels + r.stride);
+    const std::uint8_t* const top = r.pixels;
+    const std::uint8_t* const bottom = r.pixels + r.stride;
+    alignas(32) int at[8];
     for (int i = 0; i < steps; ++i) {
-        const __m256i offset =
-            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(sy, 16), stride),
-                             _mm256_slli_epi32(_mm256_srai_epi32(sx, 16), 2));
-        const __m128i a = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(offset, firstHalf));
-        const __m128i b = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(offset, secondHalf));
-        const __m256 ta = _mm256_castsi256_ps(_mm256_i32gather_epi64(top, a, 1));
-        const __m256 tb = _mm256_castsi256_ps(_mm256_i32gather_epi64(top, b, 1));
-        const __m256 ba = _mm256_castsi256_ps(_mm256_i32gather_epi64(bottom, a, 1));
-        const __m256 bb = _mm256_castsi256_ps(_mm256_i32gather_epi64(bottom, b, 1));
+        // Each pixel's neighbours by plain loads, which outrun a gather's on the processors here;
+        // pixels 0, 1, 4, 5 in one vector and 2, 3, 6, 7 in the other, so that taking the pairs
+        // apart puts each lane's four in order.
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at),
+                           _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(sy, 16), stride),
+                                            _mm256_slli_epi32(_mm256_srai_epi32(sx, 16), 2)));
+#define GT_PAIRS(p, j, k)                                                            \
+    _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + at[j])), \
+                       _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + at[k])))
+#define GT_FOUR(p, a, b, c, d) \
+    _mm256_castsi256_ps(_mm256_set_m128i(GT_PAIRS(p, c, d), GT_PAIRS(p, a, b)))
+        const __m256 ta = GT_FOUR(top, 0, 1, 4, 5), tb = GT_FOUR(top, 2, 3, 6, 7);
+        const __m256 ba = GT_FOUR(bottom, 0, 1, 4, 5), bb = GT_FOUR(bottom, 2, 3, 6, 7);
+#undef GT_FOUR
+#undef GT_PAIRS
         const __m256i tl = _mm256_castps_si256(_mm256_shuffle_ps(ta, tb, _MM_SHUFFLE(2, 0, 2, 0)));
         const __m256i tr = _mm256_castps_si256(_mm256_shuffle_ps(ta, tb, _MM_SHUFFLE(3, 1, 3, 1)));
         const __m256i bl = _mm256_castps_si256(_mm256_shuffle_ps(ba, bb, _MM_SHUFFLE(2, 0, 2, 0)));
