@@ -1,6 +1,7 @@
-// A turned picture's samplers: whichever the processor runs (forced in turn: one pixel at a time,
-// SSE4.1, AVX2), every target pixel comes out as pixman's bilinear filter and OVER make it, on
-// turns, clips and pictures that send the runs through their edges, tails and fast paths.
+// The pixel paths of turned and upright pictures: whichever the processor runs (forced in turn:
+// one pixel at a time, SSE4.1, AVX2), every target pixel comes out as pixman's bilinear filter
+// and OVER make it, on turns, clips and pictures that send the runs through their edges, tails
+// and fast paths.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -56,6 +57,18 @@ std::int64_t through(const std::int64_t row[3], std::int64_t x, std::int64_t y) 
            ((row[0] * (x & 0xFFFF) + row[1] * (y & 0xFFFF) + 0x8000) >> 16);
 }
 
+// s OVER d as pixman composites it, channel by channel.
+std::uint32_t pixmanOver(std::uint32_t d, std::uint32_t s) {
+    const std::uint32_t inverse = 255 - (s >> 24);
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const std::uint32_t t = ((d >> shift) & 0xFF) * inverse + 0x80;
+        const std::uint32_t v = ((s >> shift) & 0xFF) + ((t + (t >> 8)) >> 8);
+        out |= std::min(v, 255u) << shift;
+    }
+    return out;
+}
+
 // One pixel as pixman composites it, channel by channel: the four neighbours of the sample
 // point (clear beyond the image) weighted by 7-bit distances, then OVER.
 std::uint32_t pixmanPixel(std::uint32_t d, const std::vector<std::uint32_t>& image, int w, int h,
@@ -78,14 +91,7 @@ std::uint32_t pixmanPixel(std::uint32_t d, const std::vector<std::uint32_t>& ima
                                   c(bl) * (256 - wx) * wy + c(br) * wx * wy;
         s |= (sum >> 16) << shift;
     }
-    const std::uint32_t inverse = 255 - (s >> 24);
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const std::uint32_t t = ((d >> shift) & 0xFF) * inverse + 0x80;
-        const std::uint32_t v = ((s >> shift) & 0xFF) + ((t + (t >> 8)) >> 8);
-        out |= std::min(v, 255u) << shift;
-    }
-    return out;
+    return pixmanOver(d, s);
 }
 
 struct Case {
@@ -156,11 +162,20 @@ std::string where(int i) {
     return "(" + std::to_string(i % kTarget) + ", " + std::to_string(i / kTarget) + ")";
 }
 
-TEST(TurnedSampling, EverySamplerGivesPixmansPixels) {
+std::vector<blend::Sampler> runnable() {
     std::vector<blend::Sampler> samplers;
     for (blend::Sampler s : {blend::Sampler::plain, blend::Sampler::sse41, blend::Sampler::avx2}) {
         if (blend::runs(s)) samplers.push_back(s);
     }
+    return samplers;
+}
+
+const char* nameOf(blend::Sampler how) {
+    return how == blend::Sampler::avx2 ? "AVX2" : how == blend::Sampler::sse41 ? "SSE4.1" : "plain";
+}
+
+TEST(TurnedSampling, EverySamplerGivesPixmansPixels) {
+    const std::vector<blend::Sampler> samplers = runnable();
     const blend::Sampler before = blend::sampler();
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -195,12 +210,42 @@ TEST(TurnedSampling, EverySamplerGivesPixmansPixels) {
             EXPECT_NE(plain.pixels, plain.background) << "the case draws something";
         }
         for (blend::Sampler how : samplers) {
-            SCOPED_TRACE(how == blend::Sampler::avx2    ? "AVX2"
-                         : how == blend::Sampler::sse41 ? "SSE4.1"
-                                                        : "plain");
+            SCOPED_TRACE(nameOf(how));
             const Drawn got = draw(c, image, how);
             for (std::size_t i = 0; i < got.pixels.size(); ++i) {
                 ASSERT_EQ(got.pixels[i], plain.pixels[i]) << "at " << where(static_cast<int>(i));
+            }
+        }
+    }
+    blend::use(before);
+}
+
+// An upright picture laid over the target row by row: runs of every length about a step's, so
+// that each path's steps and tail are met, over every kind of picture.
+TEST(TurnedSampling, UprightRowsComeOutAsPixmanLaysThemOnEverySampler) {
+    const blend::Sampler before = blend::sampler();
+    for (const Kind kind : {Kind::noisy, Kind::opaque, Kind::clear, Kind::disc}) {
+        for (const int width : {1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 33, 64}) {
+            SCOPED_TRACE("kind " + std::to_string(static_cast<int>(kind)) + ", width " +
+                         std::to_string(width));
+            const std::vector<std::uint32_t> image = imageOf(kind, width, 5, 3);
+            const PictureImage picture{
+                reinterpret_cast<const std::uint8_t*>(image.data()), width, 5, width * 4, {}, 0};
+            const std::vector<std::uint32_t> background = imageOf(Kind::noisy, kTarget, 8, 17);
+            std::vector<std::uint32_t> expected = background;
+            for (int y = 0; y < 5; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    std::uint32_t& d = expected[static_cast<std::size_t>(y + 2) * kTarget + x];
+                    d = pixmanOver(d, image[static_cast<std::size_t>(y) * width + x]);
+                }
+            }
+            for (blend::Sampler how : runnable()) {
+                SCOPED_TRACE(nameOf(how));
+                ASSERT_TRUE(blend::use(how));
+                std::vector<std::uint32_t> got = background;
+                blend::upright({reinterpret_cast<std::uint8_t*>(got.data()), kTarget * 4},
+                               {0, 0, kTarget, 8}, picture, 0, 2);
+                EXPECT_EQ(got, expected);
             }
         }
     }

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "platform/cairo/pixel_math.h"
-#include "platform/cairo/turned_run.h"
+#include "platform/cairo/pixel_runs.h"
 
 namespace gt::blend {
 namespace {
@@ -21,6 +21,9 @@ using math::over;
 // A run of source pixels OVER a run of target pixels.
 inline void overRun(std::uint32_t* d, const std::uint32_t* s, int n) {
     int k = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    if (sampler() == Sampler::avx2) k = overRunAvx2(d, s, n);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i half = _mm_set1_epi16(0x0080), spread = _mm_set1_epi16(0x0101);

@@ -43,9 +43,10 @@ Sampling samplingFor(const Affine& toDevice, int left, int top, const PixelBox& 
 void turned(Target target, const PixelBox& clip, const PictureImage& image, const Sampling& s,
             int rowStart, const Disc* disc, const Disc* hole = nullptr);
 
-// The ways a turned picture's rows are sampled, all giving the same pixels: one at a time, 4 a
-// step with SSE4.1, 8 with AVX2. The best this processor runs is used unless another is chosen:
-// the tests and benchmarks try each.
+// The ways a turned picture's rows are sampled (and an upright one's laid over the target), all
+// giving the same pixels: one at a time, 4 a step with SSE4.1 (SSE2 for upright), 8 with AVX2.
+// The best this processor runs is used unless another is chosen: the tests and benchmarks try
+// each.
 enum class Sampler { plain, sse41, avx2 };
 bool runs(Sampler s);
 // False, and nothing changed, when this processor cannot run it.

@@ -1,4 +1,4 @@
-#include "platform/cairo/turned_run.h"
+#include "platform/cairo/pixel_runs.h"
 
 #include <cstring>
 
@@ -235,6 +235,31 @@ __attribute__((target("avx2"))) int sampleRunAvx2(const InteriorRun& r) {
         }
         sx = _mm256_add_epi32(sx, stepX);
         sy = _mm256_add_epi32(sy, stepY);
+    }
+    return steps * 8;
+}
+
+__attribute__((target("avx2"))) int overRunAvx2(std::uint32_t* target, const std::uint32_t* source,
+                                                int count) {
+    // As the SSE2 run in pixel_blend.cpp, twice as wide: an opaque step is copied, a clear one
+    // skipped, any other blended.
+    const __m256i zero = _mm256_setzero_si256(), ones = _mm256_set1_epi32(-1);
+    const int steps = count / 8;
+    for (int i = 0; i < steps; ++i) {
+        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + 8 * i));
+        __m256i* const d = reinterpret_cast<__m256i*>(target + 8 * i);
+        const __m256i alphas = _mm256_or_si256(src, _mm256_set1_epi32(0x00FFFFFF));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, ones)) == -1) {
+            _mm256_storeu_si256(d, src);
+            continue;
+        }
+        if (_mm256_testz_si256(src, src)) continue;
+        const __m256i dst = _mm256_loadu_si256(d);
+        _mm256_storeu_si256(
+            d, _mm256_packus_epi16(GT_OVER(_mm256, 256, _mm256_unpacklo_epi8(src, zero),
+                                           _mm256_unpacklo_epi8(dst, zero)),
+                                   GT_OVER(_mm256, 256, _mm256_unpackhi_epi8(src, zero),
+                                           _mm256_unpackhi_epi8(dst, zero))));
     }
     return steps * 8;
 }

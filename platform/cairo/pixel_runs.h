@@ -1,7 +1,8 @@
 #pragma once
-// The inner loop of a turned picture's sampling: a run of target pixels along a row whose
-// samples, neighbours included, all lie inside the image, so that no pixel needs the edge's
-// care. One pixel at a time everywhere, and 4 or 8 a step where the processor can.
+// The inner loops of compositing, one pixel at a time everywhere and several a step where the
+// processor can: a turned picture's sampling along a run of target pixels whose samples,
+// neighbours included, all lie inside the image (so that no pixel needs the edge's care), and
+// a run of an upright picture's pixels OVER the target's.
 
 #include <cstdint>
 
@@ -26,6 +27,8 @@ void sampleRunPlain(const InteriorRun& run);
 // fewer than a step). Only on a processor that has the instructions.
 int sampleRunSse41(const InteriorRun& run);
 int sampleRunAvx2(const InteriorRun& run);
+// `count` source pixels OVER the target's, 8 a step; returns how many were done.
+int overRunAvx2(std::uint32_t* target, const std::uint32_t* source, int count);
 #endif
 
 }  // namespace gt::blend
