@@ -2,7 +2,8 @@
 // scene at a size and with a compositor.
 //
 //   render_bench [--scene level:3|main|levels] [--size WxH] [--compositor cpu|gpu]
-//                [--frames N] [Google Benchmark's own options]
+//                [--frames N] [--sleep-ms N [--idle sleep|spin|flush]]
+//                [--sampler plain|sse41|avx2] [Google Benchmark's own options]
 //
 // Without --scene or --size it measures level 3 (its train turning) and the main menu (four
 // buttons spinning) at 720x1280 and at 1440x2560, and the first frame of level 3, which draws
@@ -12,19 +13,30 @@
 // Beside the time, a CPU frame counts the pixels it listed as changed (listed_px) and those
 // that really differ from the frame before (differ_px), over some frames after the timed ones.
 // With --frames it draws exactly N frames and counts nothing: what callgrind is to measure.
+// With --sleep-ms the CPU frames sleep that long between them, untimed, as the window's loop
+// does (a warm frame against a back-to-back one); --idle spin stays busy as long instead, and
+// --idle flush sleeps after reading through 64 MB, which leaves the caches cold: which of them
+// makes a frame slower tells why. `turned` times only the sampling of the turned
+// pictures in each frame's changed boxes, per changed pixel they cover (ns_per_px); --sampler
+// picks the way it samples (the best this processor runs by default).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "bench/gpu_frame.h"
 #include "game/drive/scenes.h"
+#include "platform/cairo/pixel_blend.h"
 #include "platform/cairo/stage_renderer.h"
 #include "platform/common/session.h"
 #include "platform/common/stage_place.h"
@@ -37,6 +49,8 @@ struct Case {
     Size size{720, 1280};
     bool gpu = false;
     int frames = 0;  // exactly this many frames, and none more to count pixels in; 0: as timed
+    int sleepMs = 0;  // between CPU frames, untimed
+    enum class Idle { sleep, spin, flush } idle = Idle::sleep;
 };
 
 // A session played to the scene, as the window opens it.
@@ -90,6 +104,24 @@ void countChanges(benchmark::State& state, Session& g, StageRenderer& renderer, 
     state.counters["listed_per_differ"] = differ > 0 ? listed / differ : 0;
 }
 
+// Between two frames, as --sleep-ms and --idle say.
+void idle(const Case& c) {
+    const auto wait = std::chrono::milliseconds(c.sleepMs);
+    if (c.idle == Case::Idle::spin) {
+        const auto until = std::chrono::steady_clock::now() + wait;
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        return;
+    }
+    if (c.idle == Case::Idle::flush) {
+        static std::vector<std::uint64_t> other(std::size_t{8} << 20, 1);
+        std::uint64_t sum = 0;
+        for (std::size_t i = 0; i < other.size(); i += 8) sum += other[i]++;
+        benchmark::DoNotOptimize(sum);
+    }
+    std::this_thread::sleep_for(wait);
+}
+
 // The window's way: the bars once, then each frame over the last, on whole pixels.
 void cpuFrame(benchmark::State& state, const Case& c) {
     const auto scene = sceneFor(c.scene);
@@ -103,6 +135,11 @@ void cpuFrame(benchmark::State& state, const Case& c) {
     cairo_translate(cr, place.x, place.y);
     renderer.drawStage(cr, g.stage(), place.scale);
     for (auto _ : state) {
+        if (c.sleepMs > 0) {
+            state.PauseTiming();
+            idle(c);
+            state.ResumeTiming();
+        }
         g.tick(1);
         renderer.drawStageOver(cr, g.stage(), place.scale);
         cairo_surface_flush(target.get());
@@ -110,6 +147,57 @@ void cpuFrame(benchmark::State& state, const Case& c) {
     }
     if (c.frames == 0) countChanges(state, g, renderer, cr, target.get(), place.scale);
     cairo_destroy(cr);
+}
+
+// The turned pictures of each frame alone, sampled into its changed boxes as the CPU compositor
+// samples them (but for the opaque discs over them, which it skips), per changed pixel they
+// cover.
+void turnedOnly(benchmark::State& state, const Case& c) {
+    const auto scene = sceneFor(c.scene);
+    if (!scene) return state.SkipWithError("no scene");
+    struct Keeping final : Compositor {
+        std::unordered_map<PictureId, PictureImage> pictures;
+        FrameList last;
+        void addPicture(PictureId id, const PictureImage& image) override { pictures[id] = image; }
+        void dropPicture(PictureId id) override { pictures.erase(id); }
+        void composite(const FrameList& f) override { last = f; }
+    } keeping;
+    StageRenderer renderer;
+    const cairo_matrix_t m = matrixOf(placeStage(c.size));
+    const Surface target(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, c.size.width, c.size.height));
+    const blend::Target t{cairo_image_surface_get_data(target.get()),
+                          cairo_image_surface_get_stride(target.get())};
+    const PixelBox all{0, 0, c.size.width, c.size.height};
+    double pixels = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene->session->tick(1);
+        renderer.compose(keeping, scene->session->stage(), m, c.size.width, c.size.height);
+        const FrameList& f = keeping.last;
+        const std::vector<PixelBox> boxes = f.whole ? std::vector<PixelBox>{f.stage} : f.changed;
+        state.ResumeTiming();
+        for (const PixelBox& box : boxes) {
+            for (const FramePaint& p : f.paints) {
+                const PixelBox where = box.intersection(p.box).intersection(all);
+                const bool slid = p.place.xy == 0 && p.place.yx == 0;
+                if (where.empty() || p.upright || p.picture == 0 || slid) continue;
+                const auto it = keeping.pictures.find(p.picture);
+                if (it == keeping.pictures.end()) continue;
+                const PixelBox extents = p.box.intersection(all);
+                const blend::Disc disc{p.box.x + p.box.width / 2.0, p.box.y + p.box.height / 2.0,
+                                       p.box.width / 2.0 + 1.5};
+                blend::turned(t, where, it->second,
+                              blend::samplingFor(p.place, p.left, p.top, extents), extents.x,
+                              p.clipped ? &disc : nullptr);
+                pixels += static_cast<double>(where.width) * where.height;
+            }
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["ns_per_px"] = benchmark::Counter(
+        pixels * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["px"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
 }
 
 void firstFrame(benchmark::State& state, const Case& c) {
@@ -178,6 +266,9 @@ void add(const Case& c) {
                                            [c](benchmark::State& s) { cpuFrame(s, c); });
     b->Unit(benchmark::kMillisecond);
     if (c.frames > 0) b->Iterations(c.frames);
+    benchmark::RegisterBenchmark(nameOf("turned", c).c_str(), [c](benchmark::State& s) {
+        turnedOnly(s, c);
+    })->Unit(benchmark::kMillisecond);
 }
 
 bool parseSize(std::string_view v, Size& out) {
@@ -224,7 +315,34 @@ int main(int argc, char** argv) {
                 return 2;
             }
             chosen.gpu = c == "gpu";
-        } else if (a == "--scene" || a == "--size" || a == "--compositor" || a == "--frames") {
+        } else if (a == "--sleep-ms" && hasValue) {
+            chosen.sleepMs = std::atoi(argv[++i]);
+            if (chosen.sleepMs < 0 || chosen.sleepMs > 1000) {
+                std::fprintf(stderr, "render_bench: --sleep-ms is 0 to 1000\n");
+                return 2;
+            }
+        } else if (a == "--idle" && hasValue) {
+            const std::string_view v = argv[++i];
+            if (v != "sleep" && v != "spin" && v != "flush") {
+                std::fprintf(stderr, "render_bench: --idle is sleep, spin or flush\n");
+                return 2;
+            }
+            chosen.idle = v == "spin"    ? gt::Case::Idle::spin
+                          : v == "flush" ? gt::Case::Idle::flush
+                                         : gt::Case::Idle::sleep;
+        } else if (a == "--sampler" && hasValue) {
+            const std::string_view v = argv[++i];
+            const bool known = v == "plain" || v == "sse41" || v == "avx2";
+            const gt::blend::Sampler how = v == "avx2"    ? gt::blend::Sampler::avx2
+                                           : v == "sse41" ? gt::blend::Sampler::sse41
+                                                          : gt::blend::Sampler::plain;
+            if (!known || !gt::blend::use(how)) {
+                std::fprintf(stderr, "render_bench: no sampler %s on this processor\n", argv[i]);
+                return 2;
+            }
+        } else if (a == "--scene" || a == "--size" || a == "--compositor" || a == "--frames" ||
+                   a == "--sleep-ms" ||
+                   a == "--idle" || a == "--sampler") {
             std::fprintf(stderr, "render_bench: %s needs a value\n", argv[i]);
             return 2;
         } else {

@@ -7,46 +7,23 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/cairo/pixel_math.h"
+#include "platform/cairo/pixel_runs.h"
 
 namespace gt::blend {
 namespace {
 
-constexpr std::uint32_t kRedBlue = 0x00FF00FF;
-
-// x * a / 255 on each channel, rounded as pixman rounds.
-inline std::uint32_t scaled(std::uint32_t x, std::uint32_t a) {
-    std::uint32_t rb = (x & kRedBlue) * a + 0x00800080;
-    rb = ((rb + ((rb >> 8) & kRedBlue)) >> 8) & kRedBlue;
-    std::uint32_t ag = ((x >> 8) & kRedBlue) * a + 0x00800080;
-    ag = (ag + ((ag >> 8) & kRedBlue)) & ~kRedBlue;
-    return rb | ag;
-}
-
-// a + b on each channel, saturating at 255.
-inline std::uint32_t added(std::uint32_t a, std::uint32_t b) {
-    std::uint32_t rb = (a & kRedBlue) + (b & kRedBlue);
-    rb |= 0x01000100 - ((rb >> 8) & kRedBlue);
-    std::uint32_t ag = ((a >> 8) & kRedBlue) + ((b >> 8) & kRedBlue);
-    ag |= 0x01000100 - ((ag >> 8) & kRedBlue);
-    return (rb & kRedBlue) | ((ag & kRedBlue) << 8);
-}
-
-inline void over(std::uint32_t& d, std::uint32_t s) {
-    const std::uint32_t a = s >> 24;
-    if (a == 0xFF) {
-        d = s;
-    } else if (s != 0) {
-        d = added(s, scaled(d, 0xFF - a));
-    }
-}
+using math::bilinear;
+using math::over;
 
 // A run of source pixels OVER a run of target pixels.
 inline void overRun(std::uint32_t* d, const std::uint32_t* s, int n) {
     int k = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    if (sampler() == Sampler::avx2) k = overRunAvx2(d, s, n);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i half = _mm_set1_epi16(0x0080), spread = _mm_set1_epi16(0x0101);
@@ -82,77 +59,6 @@ inline void overRun(std::uint32_t* d, const std::uint32_t* s, int n) {
     for (; k < n; ++k) over(d[k], s[k]);
 }
 
-// pixman's bilinear interpolation of four premultiplied pixels with 7-bit weights: on each
-// channel the sum of the four weighted by (256 - 2 distx)(256 - 2 disty) and so on, floored
-// after the division by 65536.
-inline std::uint32_t bilinearPlain(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl,
-                                   std::uint32_t br, int distx, int disty) {
-    const std::uint64_t dx = static_cast<std::uint64_t>(distx) << 1;
-    const std::uint64_t dy = static_cast<std::uint64_t>(disty) << 1;
-    const std::uint64_t wbr = dx * dy, wtr = dx * (256 - dy), wbl = (256 - dx) * dy,
-                        wtl = (256 - dx) * (256 - dy);
-    std::uint64_t f = (tl & 0xFF0000FFull) * wtl + (tr & 0xFF0000FFull) * wtr +
-                      (bl & 0xFF0000FFull) * wbl + (br & 0xFF0000FFull) * wbr;
-    std::uint64_t r = f & 0x0000FF0000FF0000ull;
-    const auto spread = [](std::uint64_t v) {
-        return ((v << 16) & 0x000000FF00000000ull) | (v & 0x0000FF00ull);
-    };
-    f = spread(tl) * wtl + spread(tr) * wtr + spread(bl) * wbl + spread(br) * wbr;
-    r |= ((f >> 16) & 0x000000FF00000000ull) | (f & 0xFF000000ull);
-    return static_cast<std::uint32_t>(r >> 16);
-}
-
-#if defined(__SSE2__)
-// The same sums, a quarter of each: the weights are even, so (128 - distx)(128 - disty) ...
-// floored after a division by 16384 give every channel exactly as above, in 16-bit lanes.
-inline std::uint32_t bilinear(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl,
-                              std::uint32_t br, int distx, int disty) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i top =
-        _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(tl)),
-                                            _mm_cvtsi32_si128(static_cast<int>(tr))),
-                          zero);
-    const __m128i bottom =
-        _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(bl)),
-                                            _mm_cvtsi32_si128(static_cast<int>(br))),
-                          zero);
-    const __m128i across = _mm_set1_epi32((distx << 16) | (128 - distx));
-    const __m128i rows =
-        _mm_packs_epi32(_mm_madd_epi16(top, across), _mm_madd_epi16(bottom, across));
-    const __m128i paired = _mm_unpacklo_epi16(rows, _mm_srli_si128(rows, 8));
-    const __m128i down = _mm_set1_epi32((disty << 16) | (128 - disty));
-    __m128i v = _mm_srli_epi32(_mm_madd_epi16(paired, down), 14);
-    v = _mm_packs_epi32(v, v);
-    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
-}
-// The same from two pairs of neighbours as they lie in memory, (tl, tr) and (bl, br): down
-// each column first, then across, which sums the same four products.
-inline std::uint32_t bilinearPairs(std::uint64_t top, std::uint64_t bottom, int distx, int disty) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i columns = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(top)),
-                                              _mm_cvtsi64_si128(static_cast<long long>(bottom)));
-    const __m128i down = _mm_set1_epi32((disty << 16) | (128 - disty));
-    const __m128i sides = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(columns, zero), down),
-                                          _mm_madd_epi16(_mm_unpackhi_epi8(columns, zero), down));
-    const __m128i paired = _mm_unpacklo_epi16(sides, _mm_srli_si128(sides, 8));
-    const __m128i across = _mm_set1_epi32((distx << 16) | (128 - distx));
-    __m128i v = _mm_srli_epi32(_mm_madd_epi16(paired, across), 14);
-    v = _mm_packs_epi32(v, v);
-    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
-}
-#else
-inline std::uint32_t bilinear(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl,
-                              std::uint32_t br, int distx, int disty) {
-    return bilinearPlain(tl, tr, bl, br, distx, disty);
-}
-
-inline std::uint32_t bilinearPairs(std::uint64_t top, std::uint64_t bottom, int distx, int disty) {
-    return bilinearPlain(static_cast<std::uint32_t>(top), static_cast<std::uint32_t>(top >> 32),
-                         static_cast<std::uint32_t>(bottom),
-                         static_cast<std::uint32_t>(bottom >> 32), distx, disty);
-}
-#endif
-
 inline std::uint32_t* rowOf(Target t, int y) {
     return reinterpret_cast<std::uint32_t*>(t.data + static_cast<std::ptrdiff_t>(y) * t.stride);
 }
@@ -173,6 +79,47 @@ inline std::int64_t through(const std::int64_t row[3], std::int64_t x, std::int6
     const std::int64_t whole = row[0] * (x >> 16) + row[1] * (y >> 16) + row[2];
     const std::int64_t part = row[0] * (x & 0xFFFF) + row[1] * (y & 0xFFFF);
     return whole + ((part + 0x8000) >> 16);
+}
+
+// a / b rounded down, for b > 0.
+inline std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// Narrows [lo, hi) to the steps k at which start + step * k lies in [0, limit).
+inline void narrowTo(std::int64_t start, std::int64_t step, std::int64_t limit, int& lo, int& hi) {
+    std::int64_t first = 0, end = hi;
+    if (step > 0) {
+        first = -floorDiv(start, step);
+        end = -floorDiv(start - limit, step);
+    } else if (step < 0) {
+        first = floorDiv(start - limit, -step) + 1;
+        end = floorDiv(start, -step) + 1;
+    } else if (start < 0 || start >= limit) {
+        first = end = lo;
+    }
+    const std::int64_t from = std::clamp<std::int64_t>(first, lo, hi);
+    hi = static_cast<int>(std::clamp<std::int64_t>(end, from, hi));
+    lo = static_cast<int>(from);
+}
+
+// One pixel's sample, wherever it lies: what lies beyond the image is transparent.
+inline void edgePixel(std::uint32_t& d, const PictureImage& image, std::int64_t sx,
+                      std::int64_t sy) {
+    const std::int64_t ix = sx >> 16, iy = sy >> 16;
+    const int w = image.width, h = image.height;
+    if (ix >= w || ix + 1 < 0 || iy >= h || iy + 1 < 0) return;
+    const int u = static_cast<int>(ix), v = static_cast<int>(iy);
+    const bool left = u >= 0, right = u + 1 < w, up = v >= 0, down = v + 1 < h;
+    std::uint32_t tl = 0, tr = 0, bl = 0, br = 0;
+    if (up && left) tl = rowOf(image, v)[u];
+    if (up && right) tr = rowOf(image, v)[u + 1];
+    if (down && left) bl = rowOf(image, v + 1)[u];
+    if (down && right) br = rowOf(image, v + 1)[u + 1];
+    if ((tl | tr | bl | br) != 0) {
+        over(d, bilinear(tl, tr, bl, br, static_cast<int>((sx >> 9) & 0x7F),
+                         static_cast<int>((sy >> 9) & 0x7F)));
+    }
 }
 
 }  // namespace
@@ -266,6 +213,14 @@ void turned(Target target, const PixelBox& clip, const PictureImage& image, cons
     // scanlines do.
     const std::int64_t m00 = s.m[0][0], m10 = s.m[1][0];
     const int w = image.width, h = image.height;
+    // Inside the image with its right and lower neighbours: a sample point, less half a pixel,
+    // in [0, innerX) and [0, innerY).
+    const std::int64_t innerX = static_cast<std::int64_t>(w - 1) << 16;
+    const std::int64_t innerY = static_cast<std::int64_t>(h - 1) << 16;
+    // The vector samplers hold sample points and offsets in 32 bits.
+    const bool small = w <= 0x7FFF && h <= 0x7FFF &&
+                       static_cast<std::int64_t>(image.stride) * (h + 1) <= 0x7FFFFFFF;
+    const Sampler how = small ? sampler() : Sampler::plain;
     for (int y = clip.y; y < clip.bottom(); ++y) {
         int x0 = clip.x, x1 = clip.right();
         if (disc) {
@@ -298,80 +253,39 @@ void turned(Target target, const PixelBox& clip, const PictureImage& image, cons
             }
         }
         std::uint32_t* d = rowOf(target, y);
-        const unsigned innerW = static_cast<unsigned>(w - 1), innerH = static_cast<unsigned>(h - 1);
-        constexpr std::uint64_t kAlphas = 0xFF000000FF000000ull;
-        const auto blendAt = [&](int x, std::uint64_t top, std::uint64_t bottom, std::int64_t sx,
-                                 std::int64_t sy) {
-            if ((top | bottom) == 0) return;
-            const std::uint32_t v = bilinearPairs(top, bottom, static_cast<int>((sx >> 9) & 0x7F),
-                                                  static_cast<int>((sy >> 9) & 0x7F));
-            if ((top & bottom & kAlphas) == kAlphas) {
-                d[x] = v;
-            } else {
-                over(d[x], v);
+        // The row in at most two runs, either side of the hole.
+        const std::pair<int, int> runs[2] = {{x0, holeStart}, {holeEnd, x1}};
+        for (const auto& [from, to] : runs) {
+            if (to <= from) continue;
+            const int n = to - from;
+            const std::int64_t sx = fx + m00 * (from - x0) - 0x8000;
+            const std::int64_t sy = fy + m10 * (from - x0) - 0x8000;
+            // Where the samples lie inside, neighbours and all: one stretch of the run, since
+            // the sample point moves along a line.
+            int lo = 0, hi = n;
+            narrowTo(sx, m00, innerX, lo, hi);
+            narrowTo(sy, m10, innerY, lo, hi);
+            if (hi <= lo) lo = hi = n;
+            for (int k = 0; k < lo; ++k) {
+                edgePixel(d[from + k], image, sx + m00 * k, sy + m10 * k);
             }
-        };
-        const auto pixelAt = [&](int ix, int iy) {
-            return image.pixels + static_cast<std::ptrdiff_t>(iy) * image.stride +
-                   static_cast<std::ptrdiff_t>(ix) * 4;
-        };
-        int x = x0;
-        int end = holeStart;  // the end of the run being sampled
-        while (true) {
-            if (x >= end) {
-                if (end >= x1) break;
-                // Over the hole to the rest of the row, the scanline's steps kept exact.
-                fx += m00 * (holeEnd - x);
-                fy += m10 * (holeEnd - x);
-                x = holeEnd;
-                end = x1;
-                continue;
+            if (lo < hi) {
+                InteriorRun run{d + from + lo, image.pixels, image.stride, sx + m00 * lo,
+                                sy + m10 * lo, m00,          m10,          hi - lo};
+                int done = 0;
+#if defined(__x86_64__) || defined(__i386__)
+                if (how == Sampler::avx2) done = sampleRunAvx2(run);
+                if (how == Sampler::sse41) done = sampleRunSse41(run);
+#endif
+                run.target += done;
+                run.sx += m00 * done;
+                run.sy += m10 * done;
+                run.count -= done;
+                if (run.count > 0) sampleRunPlain(run);
             }
-            const std::int64_t sx = fx - 0x8000, sy = fy - 0x8000;
-            const int ix = static_cast<int>(sx >> 16), iy = static_cast<int>(sy >> 16);
-            const bool inside =
-                static_cast<unsigned>(ix) < innerW && static_cast<unsigned>(iy) < innerH;
-            if (inside && x + 1 < end) {
-                // Two pixels at once inside the image, their loads issued together.
-                const std::int64_t sx2 = sx + m00, sy2 = sy + m10;
-                const int ix2 = static_cast<int>(sx2 >> 16), iy2 = static_cast<int>(sy2 >> 16);
-                if (static_cast<unsigned>(ix2) < innerW && static_cast<unsigned>(iy2) < innerH) {
-                    const std::uint8_t* a1 = pixelAt(ix, iy);
-                    const std::uint8_t* a2 = pixelAt(ix2, iy2);
-                    std::uint64_t t1, b1, t2, b2;
-                    std::memcpy(&t1, a1, 8);
-                    std::memcpy(&b1, a1 + image.stride, 8);
-                    std::memcpy(&t2, a2, 8);
-                    std::memcpy(&b2, a2 + image.stride, 8);
-                    blendAt(x, t1, b1, sx, sy);
-                    blendAt(x + 1, t2, b2, sx2, sy2);
-                    x += 2;
-                    fx += 2 * m00;
-                    fy += 2 * m10;
-                    continue;
-                }
+            for (int k = hi; k < n; ++k) {
+                edgePixel(d[from + k], image, sx + m00 * k, sy + m10 * k);
             }
-            if (inside) {
-                std::uint64_t top, bottom;
-                std::memcpy(&top, pixelAt(ix, iy), 8);
-                std::memcpy(&bottom, pixelAt(ix, iy) + image.stride, 8);
-                blendAt(x, top, bottom, sx, sy);
-            } else if (ix < w && ix + 1 >= 0 && iy < h && iy + 1 >= 0) {
-                // On the image's edge: what lies beyond it is transparent.
-                std::uint32_t tl = 0, tr = 0, bl = 0, br = 0;
-                const bool left = ix >= 0, right = ix + 1 < w, up = iy >= 0, down = iy + 1 < h;
-                if (up && left) tl = rowOf(image, iy)[ix];
-                if (up && right) tr = rowOf(image, iy)[ix + 1];
-                if (down && left) bl = rowOf(image, iy + 1)[ix];
-                if (down && right) br = rowOf(image, iy + 1)[ix + 1];
-                if ((tl | tr | bl | br) != 0) {
-                    over(d[x], bilinear(tl, tr, bl, br, static_cast<int>((sx >> 9) & 0x7F),
-                                        static_cast<int>((sy >> 9) & 0x7F)));
-                }
-            }
-            ++x;
-            fx += m00;
-            fy += m10;
         }
     }
 }

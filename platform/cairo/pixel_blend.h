@@ -3,8 +3,8 @@
 // OVER, its bilinear filter with 7-bit weights), so a frame composited here matches one that
 // cairo composites: an upright picture to the bit, a turned one within a level or two where a
 // sampling position rounds the other way. Faster than pixman where it counts: opaque and empty
-// pixels are told apart and skipped or copied, and a turned disc is sampled only inside its
-// circle.
+// pixels are told apart and skipped or copied, a turned disc is sampled only inside its circle,
+// and several pixels a step where the processor can.
 
 #include <cstdint>
 
@@ -42,6 +42,16 @@ Sampling samplingFor(const Affine& toDevice, int left, int top, const PixelBox& 
 // centres lie inside `hole`, when given, are left alone: an opaque picture above covers them.
 void turned(Target target, const PixelBox& clip, const PictureImage& image, const Sampling& s,
             int rowStart, const Disc* disc, const Disc* hole = nullptr);
+
+// The ways a turned picture's rows are sampled (and an upright one's laid over the target), all
+// giving the same pixels: one at a time, 4 a step with SSE4.1 (SSE2 for upright), 8 with AVX2.
+// The best this processor runs is used unless another is chosen: the tests and benchmarks try
+// each.
+enum class Sampler { plain, sse41, avx2 };
+bool runs(Sampler s);
+// False, and nothing changed, when this processor cannot run it.
+bool use(Sampler s);
+Sampler sampler();
 
 // The radius about the point (cx, cy) of an image, in its pixels, inside which every pixel's
 // centre is fully opaque; 0 when the point's own pixel is not. Pixels beyond the image count
