@@ -306,7 +306,7 @@ Look lookOf(const LookRule& r, const ClipView& c) {
         }
         case Tutorial:
             l.cacheable = false;
-            return l.add(Picture::Tutorial, r.a, stage), l;
+            return l.add(Picture::Tutorial, r.a, detail::tutorialExtent(r.a)), l;
         case BlackFade:
         case WhiteFade:
             l.cacheable = false;

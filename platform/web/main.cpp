@@ -40,6 +40,7 @@ EM_JS(void, gt_share, (const char* s), {
 });
 EM_JS(double, gt_now_ms, (), { return performance.now(); });
 EM_JS(int, gt_storage_changes, (), { return GT.storageChanges; });
+EM_JS(double, gt_canvas_bytes, (), { return GT.canvasBytes(); });
 EM_JS(void, gt_frame_done, (double started), {
     const now = performance.now();
     if (!GT.firstFrameMs) GT.firstFrameMs = now;
@@ -67,6 +68,7 @@ struct Page {
     double ratio = 1;  // device pixels to a CSS pixel
     bool hidden = false;
     int storageChanges = 0;  // the storage events taken in so far
+    int level = 0;           // the level the last frame was of
 
     static void logLine(std::string_view line) { gt_log(std::string(line).c_str()); }
 };
@@ -164,11 +166,10 @@ EM_BOOL onFrame(double now, void*) {
     gt::Session& session = *page->session;
     session.advance(static_cast<std::int64_t>(now * 1000));
     const gt::SessionFrame frame = session.frame();
-    page->canvas.render(frame.stage, page->pixels, resized || frame.whole);
-    if (frame.overlay) {
-        const gt::StagePlace& p = page->canvas.place();
-        gt::web::CanvasPainter painter(gt::web::kPageCanvas, {p.scale, 0, 0, p.scale, p.x, p.y});
-        frame.overlay->draw(painter);
+    page->canvas.render(frame.stage, page->pixels, resized || frame.whole, frame.overlay);
+    if (const int level = session.probe().level; level != page->level) {
+        page->level = level;
+        page->canvas.dropUnseen();
     }
     gt_frame_done(started);
     return EM_TRUE;
@@ -206,7 +207,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* gt_state() {
         out += std::to_string(g.stats[k]);
     }
     out += "],\"paints\":" + std::to_string(page->canvas.paints()) +
-           ",\"images\":" + std::to_string(page->canvas.cachedImages()) + "}";
+           ",\"images\":" + std::to_string(page->canvas.cachedImages()) +
+           ",\"pictureBytes\":" + std::to_string(page->canvas.pictureBytes()) +
+           ",\"canvasBytes\":" + std::to_string(static_cast<long long>(gt_canvas_bytes())) + "}";
     return out.c_str();
 }
 
