@@ -185,6 +185,8 @@ TEST(ListerBudget, ALevelsPicturesGoWhenAskedOnceTheNextScreenShows) {
     g.mainMenuClicked();
     listed(g, lister, source, 60);
     const std::size_t before = source.held.size();
+    lister.dropUnseen(1000);
+    EXPECT_EQ(source.held.size(), before) << "every picture showed in the last 1000 lists";
     lister.dropUnseen();
     EXPECT_LT(source.held.size(), before);
     const std::set<PictureId> menu = named(listed(g, lister, source));

@@ -110,10 +110,12 @@ void FrameLister::dropKept(PictureId id) {
     }
 }
 
-void FrameLister::dropUnseen() {
+void FrameLister::dropUnseen(int lists) {
     std::vector<PictureId> unseen;
     for (const auto& [key, image] : cache_) {
-        if (image.id != 0 && !kept_.usedNow(image.id)) unseen.push_back(image.id);
+        if (image.id != 0 && kept_.idleFrames(image.id) >= static_cast<std::uint64_t>(lists)) {
+            unseen.push_back(image.id);
+        }
     }
     for (const PictureId id : unseen) {
         kept_.remove(id);

@@ -72,9 +72,9 @@ class FrameLister {
     void setPictureBudget(std::size_t bytes) { kept_.setLimit(bytes); }
     // The bytes of every picture held, kept for good or only while shown.
     std::size_t pictureBytes() const;
-    // Drops every kept picture that the last list did not name (when a level ends, its pictures
-    // go with it).
-    void dropUnseen();
+    // Drops every kept picture that none of the last `lists` lists named (when a level ends, its
+    // pictures go with it).
+    void dropUnseen(int lists = 1);
 
   private:
     struct Image {

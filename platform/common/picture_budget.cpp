@@ -20,6 +20,11 @@ bool PictureBudget::usedNow(PictureId id) const {
     return it != held_.end() && it->second.used == frame_;
 }
 
+std::uint64_t PictureBudget::idleFrames(PictureId id) const {
+    const auto it = held_.find(id);
+    return it == held_.end() ? 0 : frame_ - it->second.used;
+}
+
 void PictureBudget::remove(PictureId id) {
     if (const auto it = held_.find(id); it != held_.end()) {
         bytes_ -= it->second.bytes;

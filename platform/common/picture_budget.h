@@ -28,6 +28,8 @@ class PictureBudget {
     void add(PictureId id, std::size_t bytes);
     void use(PictureId id);
     bool usedNow(PictureId id) const;
+    // The frames listed since it was last used: 0 for one the frame being listed uses.
+    std::uint64_t idleFrames(PictureId id) const;
     // Let go by its holder.
     void remove(PictureId id);
     void clear();

@@ -69,11 +69,16 @@ struct Page {
     bool hidden = false;
     int storageChanges = 0;  // the storage events taken in so far
     int level = 0;           // the level the last frame was of
+    int dropFor = 0;         // frames left in which the pictures long unseen are dropped
 
     static void logLine(std::string_view line) { gt_log(std::string(line).c_str()); }
 };
 
 Page* page = nullptr;
+
+// Longer than the slide of a screen (half a second); and ten seconds from a level's start.
+constexpr int kUnseenFrames = 45;
+constexpr int kDropWindowFrames = 600;
 
 std::string locationSearch() {
     char* s = gt_location_search();
@@ -167,9 +172,15 @@ EM_BOOL onFrame(double now, void*) {
     session.advance(static_cast<std::int64_t>(now * 1000));
     const gt::SessionFrame frame = session.frame();
     page->canvas.render(frame.stage, page->pixels, resized || frame.whole, frame.overlay);
+    // A level's pictures go once the next level shows: for a while after it starts, whatever
+    // has not shown for the slide of a screen (the level select, the story before the board).
     if (const int level = session.probe().level; level != page->level) {
         page->level = level;
-        page->canvas.dropUnseen();
+        page->dropFor = kDropWindowFrames;
+    }
+    if (page->dropFor > 0) {
+        --page->dropFor;
+        page->canvas.dropUnseen(kUnseenFrames);
     }
     gt_frame_done(started);
     return EM_TRUE;

@@ -34,14 +34,15 @@ class StageCanvas {
 
     std::size_t cachedImages() const { return lister_.pictures(); }
     std::size_t pictureBytes() const { return lister_.pictureBytes(); }
-    // The pictures the last frame did not show go: a level ended, and its pictures with it.
-    void dropUnseen() { lister_.dropUnseen(); }
+    // The pictures none of the last `frames` frames showed go: a level ended, and its pictures
+    // with it.
+    void dropUnseen(int frames) { lister_.dropUnseen(frames); }
 
-    // The bytes the pictures kept from frame to frame may take. With the still canvas, the one
-    // over it and the bitmap the page shows (some 16 MB for a phone at two device pixels to the
-    // CSS pixel) it keeps the page's canvases under 40 MB, which a phone's browser allows; a
-    // level's pictures take less than this.
-    static constexpr std::size_t kPictureBudget = std::size_t{20} << 20;
+    // The bytes the pictures kept from frame to frame may take. A level's own take 7 to 11 MB
+    // on a phone at two device pixels to the CSS pixel, the in-level menu's screen 4 MB more;
+    // with the still canvas, the one over it and the bitmap the page shows (11 to 16 MB) the
+    // page's canvases stay well under the 40 MB a phone's browser allows.
+    static constexpr std::size_t kPictureBudget = std::size_t{16} << 20;
     std::size_t paints() const { return lister_.frame().paints.size(); }
 
   private:

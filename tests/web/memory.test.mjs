@@ -48,7 +48,7 @@ async function openLevel(game, level) {
     await tap(game, "story_mc/page04_btn");
   }
   await waitUntil(game.page, "level " + level, async () => (await state(game.page)).level === level);
-  await game.page.waitForTimeout(1000);
+  await game.page.waitForTimeout(1200);
 }
 
 test("the canvases' memory stays under 40 MB and flat from level 1 to level 50", async () => {
