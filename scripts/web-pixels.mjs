@@ -32,43 +32,55 @@ const canvasMB = (page) =>
     return n / 1048576;
   });
 
-// Frames the game drew in `ms`, a second's worth.
+// Frames the game drew a second: the median of three spells of `ms`, as other work on the
+// machine makes one spell alone uneven.
 async function fps(page, ms) {
-  await page.evaluate(() => (GT.frameTimes.length = 0));
-  await page.waitForTimeout(ms);
-  return ((await page.evaluate(() => GT.frameTimes.length)) * 1000) / ms;
+  const spells = [];
+  for (let k = 0; k < 3; ++k) {
+    await page.evaluate(() => (GT.frameTimes.length = 0));
+    await page.waitForTimeout(ms);
+    spells.push(((await page.evaluate(() => GT.frameTimes.length)) * 1000) / ms);
+  }
+  return pct(spells, 0.5);
 }
 
-// A tile carried to and fro for `moves` finger moves; for each, the time from the move's event
-// to the end of the frame that drew it (a task posted from the frame's last animation callback
-// runs once the frame is committed).
+// A tile carried to and fro for `moves` finger moves; for each, the time from just before the
+// move is sent to the end of the frame that drew it (a task posted from the frame's last
+// animation callback runs once the frame is committed), on the clock the page and this script
+// share. A move that waits for a busy page waits in the figure too.
 async function dragLatency(page, cdp, moves) {
   await page.evaluate(() => {
-    GT.benchLatency = [];
+    GT.benchEnds = [];
     if (GT.benchListening) return;
     GT.benchListening = true;
-    window.addEventListener("touchmove", (e) => {
-      const at = e.timeStamp;
+    window.addEventListener("touchmove", () => {
+      const k = GT.benchEnds.length;
+      GT.benchEnds.push(0);
       requestAnimationFrame(() => {
         const ch = new MessageChannel();
-        ch.port1.onmessage = () => GT.benchLatency.push(performance.now() - at);
+        ch.port1.onmessage = () => (GT.benchEnds[k] = Date.now());
         ch.port2.postMessage(0);
       });
     }, { capture: true, passive: true });
   });
   const tile = await probe(page, "YL01_mc");
   const x = tile.x + tile.width / 2, y = tile.y + tile.height / 2;
+  const sent = [];
   await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x, y, id: 1 }] });
   for (let k = 1; k <= moves; ++k) {
     const t = (k % 40) / 40;
     const dx = 120 * Math.sin(t * 2 * Math.PI), dy = -200 * t * (1 - t) * 4;
+    sent.push(Date.now());
     await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [{ x: x + dx, y: y + dy, id: 1 }] });
     await page.waitForTimeout(16);
   }
+  await page.waitForTimeout(1000);
+  const ends = await page.evaluate(() => GT.benchEnds.slice());
   await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [{ x, y, id: 1 }] });
   await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
   await page.waitForTimeout(1500);
-  const l = await page.evaluate(() => GT.benchLatency.slice(5));
+  const l = [];
+  for (let k = 5; k < Math.min(sent.length, ends.length); ++k) if (ends[k]) l.push(ends[k] - sent[k]);
   return { median: pct(l, 0.5), p95: pct(l, 0.95) };
 }
 
@@ -89,7 +101,7 @@ for (const dir of dirs) {
   for (const rate of rates) {
     await cdp.send("Emulation.setCPUThrottlingRate", { rate });
     await page.waitForTimeout(500);
-    row["fps" + rate] = await fps(page, 4000);
+    row["fps" + rate] = await fps(page, 3000);
   }
   await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
   await dragLatency(page, cdp, 20);  // the carried tile's pictures drawn once

@@ -14,10 +14,13 @@ GT.spare = [];
 GT.maxPixelRatio = 2;
 GT.attachPage = function () {
   const page = document.getElementById("stage");
+  // An engine without a 2D OffscreenCanvas or a bitmap renderer draws on the page's canvas.
   const offscreen = typeof OffscreenCanvas !== "undefined" && typeof ImageBitmapRenderingContext !== "undefined";
-  if (offscreen) {
-    const canvas = new OffscreenCanvas(1, 1);
-    GT.canvases[0] = { canvas: canvas, ctx: canvas.getContext("2d", { alpha: false }), shown: page.getContext("bitmaprenderer") };
+  const canvas = offscreen ? new OffscreenCanvas(1, 1) : null;
+  const ctx = canvas && canvas.getContext("2d", { alpha: false });
+  const shown = ctx && page.getContext("bitmaprenderer");
+  if (shown) {
+    GT.canvases[0] = { canvas: canvas, ctx: ctx, shown: shown };
   } else {
     GT.canvases[0] = { canvas: page, ctx: page.getContext("2d", { alpha: false }) };
   }
@@ -37,7 +40,13 @@ GT.presentStill = function () {
   const still = GT.canvases[0];
   if (!still.shown) return;
   const bitmap = still.canvas.transferToImageBitmap();
-  still.ctx.drawImage(bitmap, 0, 0);
+  const g = still.ctx;
+  g.save();
+  g.setTransform(1, 0, 0, 1, 0, 0);
+  g.globalAlpha = 1;
+  g.globalCompositeOperation = "copy";
+  g.drawImage(bitmap, 0, 0);
+  g.restore();
   GT.shownBytes = bitmap.width * bitmap.height * 4;
   still.shown.transferFromImageBitmap(bitmap);
 };
