@@ -1,8 +1,9 @@
 // What the page's pixels cost on a slow phone, for one bundle or several side by side:
 //   node scripts/web-pixels.mjs [DIR ...]        (default build/web)
 // Each bundle is served and opened in Debian's chromium as a 390 x 844 phone at 3x with touch;
-// level 1 is opened, and with the processor slowed 1x, 4x and 6x (the dev-tools protocol's
-// Emulation.setCPUThrottlingRate) it measures the game's frames a second while the gears turn,
+// level 1 is opened, and it measures the main thread's work a frame while the gears turn, then
+// with the processor slowed 1x, 4x and 6x (the dev-tools protocol's
+// Emulation.setCPUThrottlingRate) the game's frames a second,
 // how long a finger's move takes to reach the end of a frame while a tile is dragged, and the
 // canvases' memory (every canvas's pixels, four bytes each, and the bitmap the page shows).
 import { spawn } from "node:child_process";
@@ -98,6 +99,14 @@ for (const dir of dirs) {
   const cdp = game.touch;
   const row = { dir, size: await page.evaluate(() => [GT.canvases[0].canvas.width, GT.canvases[0].canvas.height].join("x")) };
   row.mb = await canvasMB(page);
+  // The main thread's work a frame, unslowed: steadier than frames a second, which snap to
+  // whole shares of the display's 60 Hz.
+  await cdp.send("Performance.enable");
+  const busy = async () => (await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
+  await page.evaluate(() => (GT.frameTimes.length = 0));
+  const before = await busy();
+  await page.waitForTimeout(3000);
+  row.busy = ((await busy()) - before) * 1000 / (await page.evaluate(() => GT.frameTimes.length));
   for (const rate of rates) {
     await cdp.send("Emulation.setCPUThrottlingRate", { rate });
     await page.waitForTimeout(500);
@@ -121,6 +130,7 @@ const f = (v) => v.toFixed(1).padStart(8);
 console.log("".padEnd(34) + results.map((r) => path.basename(path.dirname(r.dir)) + "/" + path.basename(r.dir)).map((s) => s.slice(-16).padStart(18)).join(""));
 const line = (name, fn) => console.log(name.padEnd(34) + results.map((r) => fn(r).padStart(18)).join(""));
 line("canvas", (r) => r.size);
+line("main thread ms a frame, x1", (r) => f(r.busy));
 for (const rate of rates) line("level 1 turning, fps x" + rate, (r) => f(r["fps" + rate]));
 for (const rate of rates) line("drag move->frame ms x" + rate + " med/p95", (r) => f(r["drag" + rate].median) + " /" + f(r["drag" + rate].p95));
 line("canvas MB in level 1", (r) => f(r.mb));
