@@ -295,18 +295,19 @@ Look lookOf(const LookRule& r, const ClipView& c) {
             l.key = r.key;
             return l.add(Picture::Panel, c.frame, c.box), l;
         case Story: {
-            // Its pages wait for a press and are kept; the runs between them move every frame.
+            // Its pages wait for a press, the runs between them move every frame; each page
+            // shows once a story, so none is kept past the time it shows.
             const int f = c.frame;
             const bool rest = std::find(timeline::kStoryRests.begin(), timeline::kStoryRests.end(),
                                         f) != timeline::kStoryRests.end();
             if (rest) return l;
-            l.cacheable = timeline::isStoryPage(f);
+            l.cacheable = false;
             l.key = r.key;
             return l.add(Picture::Story, f, c.box), l;
         }
         case Tutorial:
             l.cacheable = false;
-            return l.add(Picture::Tutorial, r.a, stage), l;
+            return l.add(Picture::Tutorial, r.a, detail::tutorialExtent(r.a)), l;
         case BlackFade:
         case WhiteFade:
             l.cacheable = false;

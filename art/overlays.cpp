@@ -51,24 +51,56 @@ void pointingHand(Painter& p, double press) {
     p.restore();
 }
 
+struct Lesson {
+    std::string_view text;
+    int from, to;  // cells
+};
+
+Lesson lessonOf(int level) {
+    return level == 2    ? Lesson{"Tiles can go to any empty cell", 9, 7}
+           : level == 18 ? Lesson{"The drive turns backwards now!", 8, 2}
+                         : Lesson{"Drag the big gear into the gap", 5, 2};
+}
+
+// The line of advice lies between the plaques and the board, clear of the character on the
+// right; it is fitted to at most this wide, and its plaque is this much wider.
+constexpr double kAdviceX = 240, kAdviceY = 214, kAdviceWidth = 360, kAdviceRim = 48;
+
+Rect spanning(const Rect& a, const Rect& b) {
+    const double l = std::min(a.left, b.left), t = std::min(a.top, b.top);
+    return {l, t, std::max(a.right(), b.right()) - l, std::max(a.bottom(), b.bottom()) - t};
+}
+
 }  // namespace
+
+Rect tutorialExtent(int level) {
+    // Only the plaque, the path, the hand (up to 60 units left and right of the fingertip and
+    // 135 below it, its ring included) and the drive's rings paint: the stage around them, the
+    // pieces, stays as it is and need not be drawn again each frame.
+    const Lesson lesson = lessonOf(level);
+    const double half = (kAdviceWidth + kAdviceRim) / 2 + 12;
+    Rect out{kAdviceX - half, kAdviceY - 35, 2 * half, 70};
+    const double x0 = std::min(geometry::cellX(lesson.from), geometry::cellX(lesson.to));
+    const double x1 = std::max(geometry::cellX(lesson.from), geometry::cellX(lesson.to));
+    const double y0 = std::min(geometry::cellY(lesson.from), geometry::cellY(lesson.to));
+    const double y1 = std::max(geometry::cellY(lesson.from), geometry::cellY(lesson.to));
+    out = spanning(out, {x0 - 70, y0 - 70, x1 - x0 + 140, y1 - y0 + 215});
+    if (level == 18) {
+        constexpr double r = 160;
+        out = spanning(out, {geometry::kDriveX - r, geometry::kDriveY - r, 2 * r, 2 * r});
+    }
+    return out;
+}
 
 void drawTutorial(Painter& p, const ClipView& c, int level) {
     // A hand drags the move the level teaches, over and over, under one line of advice; it
     // draws only a light path and a small hand, so the pieces stay in view.
-    struct Lesson {
-        std::string_view text;
-        int from, to;  // cells
-    };
-    const Lesson lesson = level == 2    ? Lesson{"Tiles can go to any empty cell", 9, 7}
-                          : level == 18 ? Lesson{"The drive turns backwards now!", 8, 2}
-                                        : Lesson{"Drag the big gear into the gap", 5, 2};
+    const Lesson lesson = lessonOf(level);
     const Point from{geometry::cellX(lesson.from), geometry::cellY(lesson.from)};
     const Point to{geometry::cellX(lesson.to), geometry::cellY(lesson.to)};
-    // Between the plaques and the board, and clear of the character on the right.
-    const double cx = 240, cy = 214;
-    const double s = fittedSize(p, lesson.text, 28, 360, true);
-    const double w = p.textWidth(lesson.text, font(s, true)) + 48;
+    const double cx = kAdviceX, cy = kAdviceY;
+    const double s = fittedSize(p, lesson.text, 28, kAdviceWidth, true);
+    const double w = p.textWidth(lesson.text, font(s, true)) + kAdviceRim;
     p.newPath();
     roundedRectPath(p, cx - w / 2, cy - 23, w, 46, 23);
     p.fill(kBlack.withAlpha(0.65));

@@ -71,6 +71,8 @@ void drawStory(Painter& p, const ClipView& clip);
 
 // overlays.cpp: what lies over the whole stage.
 void drawTutorial(Painter& p, const ClipView& clip, int level);  // hint01_mc: 1 ...
+// Where the tutorial of the level paints, in stage units.
+Rect tutorialExtent(int level);
 void drawFade(Painter& p, const ClipView& clip, bool white);
 // What a panel, a fade or a page of the story lays over the whole stage.
 Color veilOf(Picture picture, int variant, const ClipView& clip);

@@ -7,9 +7,13 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "art/art.h"
+#include "art/pictures.h"
+#include "content/layout/board_geometry.h"
+#include "content/layout/screen_layout.h"
 #include "platform/cairo/cairo_painter.h"
 #include "platform/cairo/stage_renderer.h"
 
@@ -195,6 +199,31 @@ TEST(OutputGear, ALostLevelShowsArrowsAgainstItsWayAroundIt) {
     }
     EXPECT_EQ(outsideBefore, 0) << "a gear that turns as it may shows nothing around it";
     EXPECT_GT(outside, 800);
+}
+
+TEST(Tutorial, EachLessonPaintsOnlyInsideTheExtentItsLookGives) {
+    // The page draws a changing picture again only inside its extent: a hand or a ring left
+    // outside would stay behind on the screen, frame after frame.
+    const Rect stage{0, 0, geometry::kStageWidth, geometry::kStageHeight};
+    for (const auto& [name, level] :
+         {std::pair{"hint01_mc", 1}, {"hint02_mc", 2}, {"hint18_mc", 18}}) {
+        const Rect e = art::detail::tutorialExtent(level);
+        for (int frame = 2; frame <= kTutorialFrames; frame += 12) {
+            const Drawing d = draw(clip(name, "", frame), stage);
+            int outside = 0, inside = 0;
+            for (int y = 0; y < d.height; ++y) {
+                for (int x = 0; x < d.width; ++x) {
+                    if ((d.at(x, y) >> 24) == 0) continue;
+                    const double sx = (x + 0.5) / kScale, sy = (y + 0.5) / kScale;
+                    const bool in =
+                        sx >= e.left && sx < e.right() && sy >= e.top && sy < e.bottom();
+                    ++(in ? inside : outside);
+                }
+            }
+            EXPECT_EQ(outside, 0) << name << " frame " << frame;
+            EXPECT_GT(inside, 1000) << name << " frame " << frame << ": the advice at least";
+        }
+    }
 }
 
 }  // namespace

@@ -96,7 +96,36 @@ void FrameLister::dropAll() {
     for (const PictureId id : held()) source_.drop(id);
     cache_.clear();
     changing_.clear();
+    kept_.clear();
     shown_.clear();
+}
+
+std::size_t FrameLister::pictureBytes() const {
+    std::size_t n = kept_.bytes();
+    for (const auto& [key, changing] : changing_) n += changing.bytes;
+    return n;
+}
+
+void FrameLister::dropKept(PictureId id) {
+    for (auto it = cache_.begin(); it != cache_.end(); ++it) {
+        if (it->second.id != id) continue;
+        source_.drop(id);
+        cache_.erase(it);
+        return;
+    }
+}
+
+void FrameLister::dropUnseen(int lists) {
+    std::vector<PictureId> unseen;
+    for (const auto& [key, image] : cache_) {
+        if (image.id != 0 && kept_.idleFrames(image.id) >= static_cast<std::uint64_t>(lists)) {
+            unseen.push_back(image.id);
+        }
+    }
+    for (const PictureId id : unseen) {
+        kept_.remove(id);
+        dropKept(id);
+    }
 }
 
 const FrameList& FrameLister::list(const Stage& stage, const Affine& m, const Rect& target,
@@ -122,6 +151,7 @@ const FrameList& FrameLister::list(const Stage& stage, const Affine& m, const Re
     listed_ = &stage;
     revision_ = stage.revision();
     placed_ = m;
+    kept_.nextFrame();
     stageArea_ = spanned(m, {0, 0, geometry::kStageWidth, geometry::kStageHeight});
     // Kept pixels only line up with the device when it neither turns nor mirrors the stage.
     axisAligned_ = m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0;
@@ -146,7 +176,10 @@ const FrameList& FrameLister::list(const Stage& stage, const Affine& m, const Re
             // A picture that changes from frame to frame is drawn once for each look it has,
             // and kept while it keeps that look.
             auto [it, fresh] = changing_.try_emplace(p.content);
-            if (fresh) it->second.image = drawImage(p.layer, p.view);
+            if (fresh) {
+                it->second.image = drawImage(p.layer, p.view);
+                it->second.bytes = bytesOf(p.layer);
+            }
             it->second.used = true;
             p.image = &it->second.image;
         }
@@ -159,6 +192,7 @@ const FrameList& FrameLister::list(const Stage& stage, const Affine& m, const Re
             it = changing_.erase(it);
         }
     }
+    for (const PictureId id : kept_.overflow()) dropKept(id);
     findRounds();
 
     frame_.paints.clear();
@@ -473,8 +507,18 @@ Rect FrameLister::imageArea(const Rect& e) const {
 const FrameLister::Image& FrameLister::imageFor(const art::Layer& layer, std::uint64_t lookKey,
                                                 const art::ClipView& clip) {
     const Key key{layer.picture, layer.variant, lookKey};
-    if (const auto it = cache_.find(key); it != cache_.end()) return it->second;
-    return cache_.emplace(key, drawImage(layer, clip)).first->second;
+    if (const auto it = cache_.find(key); it != cache_.end()) {
+        kept_.use(it->second.id);
+        return it->second;
+    }
+    const Image& image = cache_.emplace(key, drawImage(layer, clip)).first->second;
+    if (image.id != 0) kept_.add(image.id, bytesOf(layer));
+    return image;
+}
+
+std::size_t FrameLister::bytesOf(const art::Layer& layer) const {
+    const Rect a = imageArea(layer.extent);
+    return static_cast<std::size_t>(a.width) * static_cast<std::size_t>(a.height) * 4;
 }
 
 FrameLister::Image FrameLister::drawImage(const art::Layer& layer, const art::ClipView& clip) {

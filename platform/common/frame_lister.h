@@ -14,6 +14,7 @@
 #include "art/art.h"
 #include "core/runtime/stage.h"
 #include "platform/common/compositor.h"
+#include "platform/common/picture_budget.h"
 
 namespace gt {
 
@@ -72,6 +73,15 @@ class FrameLister {
     // Drops every picture: the next list draws what it needs afresh.
     void dropAll();
 
+    // The bytes (four a pixel) the pictures kept for good may take together; past it the least
+    // recently used are dropped after each list. Unbounded unless set.
+    void setPictureBudget(std::size_t bytes) { kept_.setLimit(bytes); }
+    // The bytes of every picture held, kept for good or only while shown.
+    std::size_t pictureBytes() const;
+    // Drops every kept picture that none of the last `lists` lists named (when a level ends, its
+    // pictures go with it).
+    void dropUnseen(int lists = 1);
+
   private:
     struct Image {
         PictureId id = 0;
@@ -124,6 +134,7 @@ class FrameLister {
     struct Changing {
         Image image;
         bool used = false;  // in the frame being listed
+        std::size_t bytes = 0;
     };
 
     // Resolves every clip's look once for the stage; an unknown clip throws std::logic_error.
@@ -137,6 +148,9 @@ class FrameLister {
     const Image& imageFor(const art::Layer& layer, std::uint64_t lookKey,
                           const art::ClipView& clip);
     Image drawImage(const art::Layer& layer, const art::ClipView& clip);
+    std::size_t bytesOf(const art::Layer& layer) const;
+    // Drops a kept picture and forgets it.
+    void dropKept(PictureId id);
     void setBox(Paint& p, const Rect& extent) const;
     void listVeils(bool anew);
     // Where a turned disc paints, and where upright pictures are opaque, once images are known.
@@ -153,6 +167,7 @@ class FrameLister {
     const Stage* looksFor_ = nullptr;
     std::unordered_map<Key, Image, KeyHash> cache_;
     std::unordered_map<std::uint64_t, Changing> changing_;  // by all that the picture shows
+    PictureBudget kept_;                                    // what cache_ holds
     double scale_ = 0;
     Rect target_;               // the device pixels the stage covers whole, on the target
     Rect stageArea_;            // and exactly

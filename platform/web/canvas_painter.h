@@ -1,8 +1,8 @@
 #pragma once
 // The art's Painter on an HTML canvas's 2D context, through EM_JS. Canvases are known by a
-// number: 0 is the page's own, the others are offscreen canvases that hold the pictures drawn
-// once per scale. Each call goes straight to the context; the context keeps the path, the
-// transform, the clip and the opacity, as cairo does on the desktop.
+// number: 0 is the page's still canvas, 1 the one over it, the others are offscreen canvases
+// that hold the pictures drawn once per scale. Each call goes straight to the context; the context
+// keeps the path, the transform, the clip and the opacity, as cairo does on the desktop.
 
 #include <string_view>
 
@@ -13,6 +13,7 @@ namespace gt::web {
 
 using CanvasId = int;
 inline constexpr CanvasId kPageCanvas = 0;
+inline constexpr CanvasId kOverCanvas = 1;
 
 // A new offscreen canvas of whole pixels, transparent; freed with freeCanvas.
 CanvasId newCanvas(int width, int height);

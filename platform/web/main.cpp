@@ -44,6 +44,7 @@ EM_JS(void, gt_share, (const char* s), {
 });
 EM_JS(double, gt_now_ms, (), { return performance.now(); });
 EM_JS(int, gt_storage_changes, (), { return GT.storageChanges; });
+EM_JS(double, gt_canvas_bytes, (), { return GT.canvasBytes(); });
 EM_JS(void, gt_frame_done, (double started), {
     const now = performance.now();
     if (!GT.firstFrameMs) GT.firstFrameMs = now;
@@ -76,11 +77,17 @@ struct Page {
     int storageChanges = 0;  // the storage events taken in so far
     bool framing = false;    // an animation frame is asked for
     long wakeTimer = 0;      // a timeout asked for the game's next change; 0 for none
+    int level = 0;           // the level the last frame was of
+    int dropFor = 0;         // frames left in which the pictures long unseen are dropped
 
     static void logLine(std::string_view line) { gt_log(std::string(line).c_str()); }
 };
 
 Page* page = nullptr;
+
+// Longer than the slide of a screen (half a second); and ten seconds from a level's start.
+constexpr int kUnseenFrames = 45;
+constexpr int kDropWindowFrames = 600;
 
 std::string locationSearch() {
     char* s = gt_location_search();
@@ -215,11 +222,16 @@ EM_BOOL onFrame(double now, void*) {
     gt::Session& session = *page->session;
     session.advance(static_cast<std::int64_t>(now * 1000));
     const gt::SessionFrame frame = session.frame();
-    page->canvas.render(frame.stage, page->pixels, resized || frame.whole);
-    if (frame.overlay) {
-        const gt::StagePlace& p = page->canvas.place();
-        gt::web::CanvasPainter painter(gt::web::kPageCanvas, {p.scale, 0, 0, p.scale, p.x, p.y});
-        frame.overlay->draw(painter);
+    page->canvas.render(frame.stage, page->pixels, resized || frame.whole, frame.overlay);
+    // A level's pictures go once the next level shows: for a while after it starts, whatever
+    // has not shown for the slide of a screen (the level select, the story before the board).
+    if (const int level = session.probe().level; level != page->level) {
+        page->level = level;
+        page->dropFor = kDropWindowFrames;
+    }
+    if (page->dropFor > 0) {
+        --page->dropFor;
+        page->canvas.dropUnseen(kUnseenFrames);
     }
     gt_frame_done(started);
     planNext(now);
@@ -264,7 +276,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* gt_state() {
         out += std::to_string(g.stats[k]);
     }
     out += "],\"paints\":" + std::to_string(page->canvas.paints()) +
-           ",\"images\":" + std::to_string(page->canvas.cachedImages()) + "}";
+           ",\"images\":" + std::to_string(page->canvas.cachedImages()) +
+           ",\"pictureBytes\":" + std::to_string(page->canvas.pictureBytes()) +
+           ",\"canvasBytes\":" + std::to_string(static_cast<long long>(gt_canvas_bytes())) + "}";
     return out.c_str();
 }
 

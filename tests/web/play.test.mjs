@@ -57,7 +57,7 @@ test("a turned phone: the canvas follows and the stage is letterboxed anew", asy
   const upright = await probe(game.page, "mainMenu_mc/play_btn");
   await game.page.setViewportSize({ width: 844, height: 390 });
   await waitUntil(game.page, "the canvas resized", () =>
-    game.page.evaluate(() => GT.canvases[0].canvas.width === 844 * 3 && GT.canvases[0].canvas.height === 390 * 3));
+    game.page.evaluate(() => GT.canvases[0].canvas.width === 844 * 2 && GT.canvases[0].canvas.height === 390 * 2));
   await game.page.waitForTimeout(200);
   const turned = await probe(game.page, "mainMenu_mc/play_btn");
   // The 640 x 1136 stage fits the width upright and the height turned, centred both ways: the

@@ -4,24 +4,90 @@
 var GT = (globalThis.GT = globalThis.GT || {});
 
 // --- canvases ------------------------------------------------------------------------------
+// 0 is the still canvas, 1 the transparent one over it (only as large as what changes), the
+// others hold pictures. Where the browser can, the still canvas is drawn offscreen and handed to
+// the page's canvas as a bitmap only when it changed: a 2D canvas on the page is copied to the
+// screen whole every frame that any canvas changes, which cost most of each frame.
 GT.canvases = [];
 GT.spare = [];
+// Device pixels to a CSS pixel at most: the pixels a frame hands over grow with its square.
+GT.maxPixelRatio = 2;
 GT.attachPage = function () {
-  const canvas = document.getElementById("stage");
-  GT.canvases[0] = { canvas: canvas, ctx: canvas.getContext("2d", { alpha: false }) };
+  const page = document.getElementById("stage");
+  // An engine without a 2D OffscreenCanvas or a bitmap renderer draws on the page's canvas.
+  const offscreen = typeof OffscreenCanvas !== "undefined" && typeof ImageBitmapRenderingContext !== "undefined";
+  const canvas = offscreen ? new OffscreenCanvas(1, 1) : null;
+  const ctx = canvas && canvas.getContext("2d", { alpha: false });
+  const shown = ctx && page.getContext("bitmaprenderer");
+  if (shown) {
+    GT.canvases[0] = { canvas: canvas, ctx: ctx, shown: shown };
+  } else {
+    GT.canvases[0] = { canvas: page, ctx: page.getContext("2d", { alpha: false }) };
+  }
+  const over = document.createElement("canvas");
+  over.id = "over";
+  over.setAttribute("aria-hidden", "true");
+  over.style.cssText = "pointer-events: none; display: none";
+  over.width = over.height = 0;
+  page.insertAdjacentElement("afterend", over);
+  GT.canvases[1] = { canvas: over, ctx: over.getContext("2d") };
+  GT.page = page;
+  GT.shownBytes = 0;
+};
+// The still canvas's pixels onto the page. Taking the bitmap empties the offscreen canvas, so
+// it is drawn back at once: later frames draw only what changed over it.
+GT.presentStill = function () {
+  const still = GT.canvases[0];
+  if (!still.shown) return;
+  const bitmap = still.canvas.transferToImageBitmap();
+  const g = still.ctx;
+  g.save();
+  g.setTransform(1, 0, 0, 1, 0, 0);
+  g.globalAlpha = 1;
+  g.globalCompositeOperation = "copy";
+  g.drawImage(bitmap, 0, 0);
+  g.restore();
+  GT.shownBytes = bitmap.width * bitmap.height * 4;
+  still.shown.transferFromImageBitmap(bitmap);
+};
+// The canvas over now covers (x, y, w, h) of the still one's pixels, all transparent.
+GT.spanOver = function (x, y, w, h) {
+  const over = GT.canvases[1].canvas;
+  if (over.width === w && over.height === h) {
+    GT.canvases[1].ctx.clearRect(0, 0, w, h);
+  } else {
+    over.width = w;
+    over.height = h;
+  }
+  if (!w || !h) {
+    over.style.display = "none";
+    return;
+  }
+  const s = GT.cssPerPixel;
+  over.style.display = "block";
+  over.style.left = x * s[0] + "px";
+  over.style.top = y * s[1] + "px";
+  over.style.width = w * s[0] + "px";
+  over.style.height = h * s[1] + "px";
+};
+// Every canvas's pixels, four bytes each, and the bitmap the page shows.
+GT.canvasBytes = function () {
+  let n = GT.shownBytes;
+  for (const entry of GT.canvases) if (entry) n += entry.canvas.width * entry.canvas.height * 4;
+  return n;
 };
 GT.newCanvas = function (w, h) {
   const canvas = document.createElement("canvas");
   canvas.width = Math.max(1, w);
   canvas.height = Math.max(1, h);
   const entry = { canvas: canvas, ctx: canvas.getContext("2d") };
-  const id = GT.spare.length ? GT.spare.pop() : Math.max(1, GT.canvases.length);
+  const id = GT.spare.length ? GT.spare.pop() : Math.max(2, GT.canvases.length);
   GT.canvases[id] = entry;
   return id;
 };
 GT.freeCanvas = function (id) {
   const entry = GT.canvases[id];
-  if (id <= 0 || !entry) return;
+  if (id <= 1 || !entry) return;
   // A canvas let go keeps its memory until collected; an empty one gives it back at once.
   entry.canvas.width = entry.canvas.height = 0;
   GT.canvases[id] = null;
@@ -119,14 +185,16 @@ window.addEventListener("resize", function () {
 GT.frameTimes = [];
 GT.firstFrameMs = 0;
 GT.viewSize = function (out) {
-  const ratio = window.devicePixelRatio || 1;
+  const ratio = Math.min(window.devicePixelRatio || 1, GT.maxPixelRatio);
   const w = Math.max(1, Math.round(window.innerWidth * ratio));
   const h = Math.max(1, Math.round(window.innerHeight * ratio));
-  const canvas = GT.canvases[0].canvas;
-  if (canvas.width !== w || canvas.height !== h) {
-    canvas.width = w;
-    canvas.height = h;
+  for (const canvas of [GT.canvases[0].canvas, GT.page]) {
+    if (canvas.width !== w || canvas.height !== h) {
+      canvas.width = w;
+      canvas.height = h;
+    }
   }
+  GT.cssPerPixel = [window.innerWidth / w, window.innerHeight / h];
   HEAP32[(out >> 2) + 0] = w;
   HEAP32[(out >> 2) + 1] = h;
   HEAPF64[(out + 8) >> 3] = ratio;
