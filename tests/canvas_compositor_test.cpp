@@ -286,8 +286,14 @@ class CanvasPixels : public CanvasLevel {
     // against the paints the list puts over it.
     void check(const char* when) {
         g.stage.advanceFrames(1);
-        shown = &pixelLister.list(g.stage, {0.25, 0, 0, 0.25, 0, 0},
-                                  {0, 0, double(kWidth), double(kHeight)}, true, false);
+        boxed = pixelLister.list(g.stage, {0.25, 0, 0, 0.25, 0, 0},
+                                 {0, 0, double(kWidth), double(kHeight)}, true, false);
+        // The model knows paints by their boxes, not by the pixels they cover: what changed is
+        // said to it as whole boxes too. The lister's finer region (a disc's circle, nothing
+        // under an opaque cover) is checked against real pixels in the changed-region test.
+        if (!boxed.whole) boxed.changed = changedBoxes(boxed);
+        last = boxed.paints;
+        shown = &boxed;
         layered.composite(*shown);
         int wrong = 0;
         for (int y = 0; y < kHeight; ++y) {
@@ -309,6 +315,26 @@ class CanvasPixels : public CanvasLevel {
         EXPECT_EQ(wrong, 0) << when;
     }
 
+    // Paints matched by signature between the last list and this one: the boxes of those left
+    // over on either side.
+    std::vector<PixelBox> changedBoxes(const FrameList& now) const {
+        std::vector<bool> matched(last.size(), false);
+        std::vector<PixelBox> out;
+        for (const FramePaint& p : now.paints) {
+            bool found = false;
+            for (std::size_t k = 0; k < last.size() && !found; ++k) {
+                if (!matched[k] && last[k].signature == p.signature) matched[k] = found = true;
+            }
+            if (!found) out.push_back(p.box);
+        }
+        for (std::size_t k = 0; k < last.size(); ++k) {
+            if (!matched[k]) out.push_back(last[k].box);
+        }
+        return out;
+    }
+
+    FrameList boxed;
+    std::vector<FramePaint> last;
     const FrameList* shown = nullptr;
     ModelledStill still{shown, {0, 0, kWidth, kHeight}};
     ModelledOver over{shown, {}};
