@@ -3,9 +3,10 @@
 # Only missing packages are installed: apt-get update first, then apt-get install, through sudo
 # when we are not root. With GEARTRAIN_DEPS_LOG set, apt-get's own output goes to that file.
 #   scripts/deps.sh web   also what the browser build and its tests need (or GEARTRAIN_WEB=1):
-#                         emscripten, node-acorn, chromium, and playwright-core from npm into
-#                         tests/web/ by its lock file. About 1.1 GB installed, most of it
-#                         emscripten's clang and chromium.
+#                         emscripten, node-acorn, chromium, brotli, gzip and fontTools with
+#                         brotli (the bundle's compressed copies and its WOFF2 font), and
+#                         playwright-core from npm into tests/web/ by its lock file. About
+#                         1.1 GB installed, most of it emscripten's clang and chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,7 +18,7 @@ done
 if [ "$web" = 1 ]; then
     # emscripten wants a node; one installed outside Debian (as on these machines) serves, and
     # Debian's own would conflict with it, so it is only added where there is none.
-    packages+=(emscripten node-acorn chromium)
+    packages+=(emscripten node-acorn chromium brotli gzip python3-fonttools python3-brotli)
     command -v node >/dev/null || packages+=(nodejs)
     command -v npm >/dev/null || packages+=(npm)
 fi

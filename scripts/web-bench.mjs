@@ -11,7 +11,7 @@ import { start, openGame, toLevelOne, waitForFrame } from "../tests/web/support.
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 const dir = path.join(root, "build/web");
-const firstFrame = ["index.html", "boot.js", "geartrain.js", "geartrain.wasm", "Comfortaa-Regular.ttf", "Comfortaa-Bold.ttf"];
+const firstFrame = ["index.html", "boot.js", "geartrain.js", "geartrain.wasm", "Comfortaa-Regular.woff2", "Comfortaa-Bold.woff2"];
 const gz = (f) => zlib.gzipSync(fs.readFileSync(path.join(dir, f)), { level: 9 }).length;
 const kb = (n) => (n / 1024).toFixed(1) + " KB";
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -19,7 +19,7 @@ const pct = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Mat
 
 console.log("bundle (gzip -9):");
 let needed = 0, all = 0;
-for (const f of fs.readdirSync(dir).sort()) {
+for (const f of fs.readdirSync(dir).sort().filter((f) => !/\.(br|gz)$/.test(f))) {
   const n = gz(f);
   all += n;
   if (firstFrame.includes(f)) needed += n;

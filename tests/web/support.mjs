@@ -17,14 +17,27 @@ function chromiumPath() {
   return execFileSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).trim();
 }
 
-// The server on a free port and the browser; stop() ends both.
-export async function start() {
-  const server = spawn(process.execPath, [path.join(root, "scripts/web-serve.js"), path.join(root, "build/web"), "0"], {
+// The server on a free port and the browser; stop() ends both. env.requests holds what the
+// server answered, one {method, path, status, encoding, bytes} each (see web-serve.js), and
+// `dir` serves another bundle than build/web (the bench's older build).
+export async function start({ dir = path.join(root, "build/web"), server: serverScript = path.join(root, "scripts/web-serve.js") } = {}) {
+  const requests = [];
+  const server = spawn(process.execPath, [serverScript, dir, "0", "--log"], {
     stdio: ["ignore", "pipe", "inherit"],
   });
   const url = await new Promise((resolve, reject) => {
     server.once("error", reject);
-    server.stdout.once("data", (d) => resolve(String(d).match(/http:\S+/)[0]));
+    let text = "";
+    server.stdout.on("data", (d) => {
+      text += String(d);
+      let nl;
+      while ((nl = text.indexOf("\n")) >= 0) {
+        const line = text.slice(0, nl);
+        text = text.slice(nl + 1);
+        if (line.startsWith("{")) requests.push(JSON.parse(line));
+        else if (/http:\S+/.test(line)) resolve(line.match(/http:\S+/)[0]);
+      }
+    });
   });
   // Chromium's sandbox needs a user it can drop to; as root it refuses to start with it.
   const args = process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [];
@@ -33,6 +46,7 @@ export async function start() {
   return {
     url,
     browser,
+    requests,
     async stop() {
       await browser.close();
       server.kill();

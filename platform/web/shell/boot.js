@@ -1,12 +1,40 @@
-// Before the game: no context menu on a long press, and the service worker that keeps the
-// bundle for the next visit, once the page is up.
+// Before the game: no context menu on a long press, and, once the first frame is drawn, the
+// icons and the service worker that keeps the bundle for the next visit. Both wait for that
+// frame so that on a slow link nothing competes with what the first frame needs.
 document.addEventListener("contextmenu", function (e) {
   e.preventDefault();
 });
-if ("serviceWorker" in navigator && window.isSecureContext) {
-  window.addEventListener("load", function () {
+
+(function () {
+  const GT = (globalThis.GT = globalThis.GT || {});
+  function icons() {
+    document.getElementById("icon").href = "icon-192.png";
+    const touch = document.createElement("link");
+    touch.rel = "apple-touch-icon";
+    touch.href = "icon-192.png";
+    document.head.appendChild(touch);
+  }
+  // The worker's install fetches the icons with the rest; the page names them once it has.
+  function afterFirstFrame() {
+    if (!("serviceWorker" in navigator) || !window.isSecureContext) return icons();
     navigator.serviceWorker.register("sw.js").catch(function (e) {
       console.warn("Geartrain: no offline copy of the game (" + e + ")");
     });
+    navigator.serviceWorker.ready.then(icons);
+  }
+  // The game sets GT.firstFrameMs when its first frame is drawn (main.cpp); watching the
+  // property needs no hook in the game's code and no timer.
+  let first = 0;
+  Object.defineProperty(GT, "firstFrameMs", {
+    configurable: true,
+    enumerable: true,
+    get: function () {
+      return first;
+    },
+    set: function (ms) {
+      const was = first;
+      first = ms;
+      if (!was && ms > 0) setTimeout(afterFirstFrame, 0);
+    },
   });
-}
+})();
