@@ -14,11 +14,14 @@ async function sha256(buffer) {
   return Array.from(digest, (b) => b.toString(16).padStart(2, "0")).join("");
 }
 
+// The body is read whole, never left half read: an open body holds the browser's cache entry,
+// and the network's answer for the same file would wait on it.
 async function thisBuilds(name, mode) {
   const response = await fetch(new Request(name, { cache: mode }));
   if (!response.ok) throw new Error(name + ": " + response.status);
-  const body = await response.clone().arrayBuffer();
-  return (await sha256(body)) === FILES[name] ? response : null;
+  const body = await response.arrayBuffer();
+  if ((await sha256(body)) !== FILES[name]) return null;
+  return new Response(body, { status: response.status, statusText: response.statusText, headers: response.headers });
 }
 
 async function keep(cache, name) {
