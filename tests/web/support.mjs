@@ -18,11 +18,13 @@ function chromiumPath() {
 }
 
 // The server on a free port and the browser; stop() ends both. env.requests holds what the
-// server answered, one {method, path, status, encoding, bytes} each (see web-serve.js), and
-// `dir` serves another bundle than build/web (the bench's older build).
-export async function start({ dir = path.join(root, "build/web"), server: serverScript = path.join(root, "scripts/web-serve.js") } = {}) {
+// server answered, one {method, path, status, encoding, bytes} each (see web-serve.js); `dir`
+// serves another bundle than build/web, and `plain` serves it whole and untagged (the bench's
+// older bundles).
+export async function start({ dir = path.join(root, "build/web"), plain = false } = {}) {
   const requests = [];
-  const server = spawn(process.execPath, [serverScript, dir, "0", "--log"], {
+  const serverArgs = [path.join(root, "scripts/web-serve.js"), dir, "0", "--log", ...(plain ? ["--plain"] : [])];
+  const server = spawn(process.execPath, serverArgs, {
     stdio: ["ignore", "pipe", "inherit"],
   });
   const url = await new Promise((resolve, reject) => {

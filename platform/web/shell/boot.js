@@ -15,12 +15,23 @@ document.addEventListener("contextmenu", function (e) {
     document.head.appendChild(touch);
   }
   // The worker's install fetches the icons with the rest; the page names them once it has.
+  // It is registered once the sound worker has its files too (its first sound is made, see
+  // glue.js), or after ten seconds without: a file the page is still fetching would be
+  // fetched a second time by the install.
   function afterFirstFrame() {
     if (!("serviceWorker" in navigator) || !window.isSecureContext) return icons();
-    navigator.serviceWorker.register("sw.js").catch(function (e) {
-      console.warn("Geartrain: no offline copy of the game (" + e + ")");
-    });
-    navigator.serviceWorker.ready.then(icons);
+    const since = performance.now();
+    (function register() {
+      const sounds = GT.audio && Object.keys(GT.audio.buffers).length > 0;
+      if (!sounds && typeof Worker !== "undefined" && performance.now() - since < 10000) {
+        setTimeout(register, 200);
+        return;
+      }
+      navigator.serviceWorker.register("sw.js").catch(function (e) {
+        console.warn("Geartrain: no offline copy of the game (" + e + ")");
+      });
+      navigator.serviceWorker.ready.then(icons);
+    })();
   }
   // The game sets GT.firstFrameMs when its first frame is drawn (main.cpp); watching the
   // property needs no hook in the game's code and no timer.
