@@ -106,7 +106,8 @@ async function firstVisit(env, out) {
   for (const r of gets) count[r.path] = (count[r.path] || 0) + 1;
   out.firstVisitKB = gets.reduce((a, r) => a + r.bytes, 0) / 1024;
   out.requests = gets.length;
-  out.twice = Object.keys(count).filter((p) => count[p] > 1).length;
+  out.twiceNames = Object.keys(count).filter((p) => count[p] > 1);
+  out.twice = out.twiceNames.length;
   for (const rate of rates) {
     await throttle(cdp, rate);
     await page.reload({ waitUntil: "commit" });
@@ -117,17 +118,18 @@ async function firstVisit(env, out) {
   await context.close();
 }
 
-// Level 1 with its gears turning, then a finger moving a tile about, at each speed; the game
-// is driven there at full speed and slowed only for the measure.
+// Level 1 with its gears turning, then a finger moving a tile about, at each speed: each speed
+// on a level 1 of its own, driven there at full speed and slowed only for the measure, so
+// that no speed measures what the one before left behind.
 async function levelOne(env, out) {
-  const context = await env.browser.newContext(phone);
-  await context.addInitScript(dragClock);
-  const game = await openGame(env, { context });
-  const cdp = game.touch;
-  await toLevelOne(game);
-  const piece = await waitForClip(game.page, "YL01_mc", { settleMs: 300 });
-  const x = piece.x + piece.width / 2, y = piece.y + piece.height / 2;
   for (const rate of rates) {
+    const context = await env.browser.newContext(phone);
+    await context.addInitScript(dragClock);
+    const game = await openGame(env, { context });
+    const cdp = game.touch;
+    await toLevelOne(game);
+    const piece = await waitForClip(game.page, "YL01_mc", { settleMs: 1000 });
+    const x = piece.x + piece.width / 2, y = piece.y + piece.height / 2;
     await throttle(cdp, rate);
     await game.page.waitForTimeout(500);
     await game.page.evaluate(() => (GT.frameTimes.length = 0));
@@ -144,15 +146,10 @@ async function levelOne(env, out) {
     }
     await game.page.waitForTimeout(300);
     const drag = await game.page.evaluate(() => GT_bench.drag.slice());
-    // Back where it came from: no move is spent.
-    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [{ x, y, id: 1 }] });
-    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
     out["dragMedianMs@" + rate] = median(drag);
     out["dragP95Ms@" + rate] = pct(drag, 0.95);
-    await throttle(cdp, 1);
-    await game.page.waitForTimeout(1000);
+    await game.context.close();
   }
-  await game.context.close();
 }
 
 // The main thread on screens that do not change, at each speed but the slowest.
@@ -271,6 +268,9 @@ function print(old, now) {
   console.log("figure".padEnd(54) + name(old).slice(-16).padStart(16) + name(now).slice(-16).padStart(16) + "   goal");
   for (const [key, label, digits, goal] of rows) {
     console.log(label.padEnd(54) + cell(old && old[key], digits).padStart(16) + cell(now[key], digits).padStart(16) + "   " + (goal || ""));
+  }
+  for (const r of [old, now]) {
+    if (r && r.twiceNames && r.twiceNames.length) console.log("fetched more than once, " + name(r) + ": " + r.twiceNames.join(" "));
   }
 }
 

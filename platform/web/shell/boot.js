@@ -27,14 +27,21 @@ document.addEventListener("contextmenu", function (e) {
         setTimeout(register, 200);
         return;
       }
+      // Offline the worker's script cannot come: it is asked for when the network is back.
+      if (!navigator.onLine) {
+        window.addEventListener("online", register, { once: true });
+        return;
+      }
       navigator.serviceWorker.register("sw.js").catch(function (e) {
         console.warn("Geartrain: no offline copy of the game (" + e + ")");
       });
-      navigator.serviceWorker.ready.then(icons);
+      // Named once the worker is in charge of the page, so the icon comes from its cache.
+      if (navigator.serviceWorker.controller) icons();
+      else navigator.serviceWorker.addEventListener("controllerchange", icons, { once: true });
     })();
   }
   // The game sets GT.firstFrameMs when its first frame is drawn (main.cpp); watching the
-  // property needs no hook in the game's code and no timer.
+  // property needs no hook in the game's code.
   let first = 0;
   Object.defineProperty(GT, "firstFrameMs", {
     configurable: true,

@@ -14,14 +14,17 @@ async function sha256(buffer) {
   return Array.from(digest, (b) => b.toString(16).padStart(2, "0")).join("");
 }
 
-// The body is read whole, never left half read: an open body holds the browser's cache entry,
-// and the network's answer for the same file would wait on it.
+// The copy kept is made of the very bytes checked. They are the file as it is, the network's
+// compression undone, so the headers that describe the compressed body go.
 async function thisBuilds(name, mode) {
   const response = await fetch(new Request(name, { cache: mode }));
   if (!response.ok) throw new Error(name + ": " + response.status);
   const body = await response.arrayBuffer();
   if ((await sha256(body)) !== FILES[name]) return null;
-  return new Response(body, { status: response.status, statusText: response.statusText, headers: response.headers });
+  const headers = new Headers(response.headers);
+  headers.delete("Content-Encoding");
+  headers.delete("Content-Length");
+  return new Response(body, { status: response.status, statusText: response.statusText, headers });
 }
 
 async function keep(cache, name) {
