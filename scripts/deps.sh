@@ -3,13 +3,14 @@
 # Only missing packages are installed: apt-get update first, then apt-get install, through sudo
 # when we are not root. With GEARTRAIN_DEPS_LOG set, apt-get's own output goes to that file.
 #   scripts/deps.sh web   also what the browser build and its tests need (or GEARTRAIN_WEB=1):
-#                         emscripten, node-acorn, and the three engines the tests play in:
-#                         chromium, firefox-esr, and WebKitGTK's MiniBrowser with its WebDriver
-#                         (libwebkit2gtk-4.1-0, webkit2gtk-driver), run under xvfb, their sound
-#                         into a pulseaudio of the tests' own; then playwright-core,
-#                         puppeteer-core and selenium-webdriver from npm into tests/web/ by its
-#                         lock file. About 1.6 GB installed, most of it emscripten's clang and
-#                         the browsers.
+#                         emscripten, node-acorn, brotli, gzip and fontTools with brotli (the
+#                         bundle's compressed copies and its WOFF2 font), and the three engines
+#                         the tests play in: chromium, firefox-esr, and WebKitGTK's MiniBrowser
+#                         with its WebDriver (libwebkit2gtk-4.1-0, webkit2gtk-driver), run under
+#                         xvfb, their sound into a pulseaudio of the tests' own; then
+#                         playwright-core, puppeteer-core and selenium-webdriver from npm into
+#                         tests/web/ by its lock file. About 1.6 GB installed, most of it
+#                         emscripten's clang and the browsers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,7 +22,7 @@ done
 if [ "$web" = 1 ]; then
     # emscripten wants a node; one installed outside Debian (as on these machines) serves, and
     # Debian's own would conflict with it, so it is only added where there is none.
-    packages+=(emscripten node-acorn chromium firefox-esr libwebkit2gtk-4.1-0 webkit2gtk-driver xvfb pulseaudio)
+    packages+=(emscripten node-acorn brotli gzip python3-fonttools python3-brotli chromium firefox-esr libwebkit2gtk-4.1-0 webkit2gtk-driver xvfb pulseaudio)
     command -v node >/dev/null || packages+=(nodejs)
     command -v npm >/dev/null || packages+=(npm)
 fi

@@ -17,16 +17,30 @@ function chromiumPath() {
   return execFileSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).trim();
 }
 
-// The bundle's server on a free port; stop() ends it.
-export async function serve() {
-  const server = spawn(process.execPath, [path.join(root, "scripts/web-serve.js"), path.join(root, "build/web"), "0"], {
+// The bundle's server on a free port; stop() ends it. requests holds what the server answered,
+// one {method, path, status, encoding, bytes} each (see web-serve.js); `dir` serves another
+// bundle than build/web, and `plain` serves it whole and untagged (the bench's older bundles).
+export async function serve({ dir = path.join(root, "build/web"), plain = false } = {}) {
+  const requests = [];
+  const serverArgs = [path.join(root, "scripts/web-serve.js"), dir, "0", "--log", ...(plain ? ["--plain"] : [])];
+  const server = spawn(process.execPath, serverArgs, {
     stdio: ["ignore", "pipe", "inherit"],
   });
   const url = await new Promise((resolve, reject) => {
     server.once("error", reject);
-    server.stdout.once("data", (d) => resolve(String(d).match(/http:\S+/)[0]));
+    let text = "";
+    server.stdout.on("data", (d) => {
+      text += String(d);
+      let nl;
+      while ((nl = text.indexOf("\n")) >= 0) {
+        const line = text.slice(0, nl);
+        text = text.slice(nl + 1);
+        if (line.startsWith("{")) requests.push(JSON.parse(line));
+        else if (/http:\S+/.test(line)) resolve(line.match(/http:\S+/)[0]);
+      }
+    });
   });
-  return { url, stop: () => server.kill() };
+  return { url, requests, stop: () => server.kill() };
 }
 
 export function launchChromium() {
@@ -36,13 +50,14 @@ export function launchChromium() {
   return chromium.launch({ executablePath: chromiumPath(), args });
 }
 
-// The server on a free port and the browser; stop() ends both.
-export async function start() {
-  const server = await serve();
+// The server on a free port and the browser; stop() ends both. env.requests: see serve().
+export async function start(options = {}) {
+  const server = await serve(options);
   const browser = await launchChromium();
   return {
     url: server.url,
     browser,
+    requests: server.requests,
     async stop() {
       await browser.close();
       server.stop();

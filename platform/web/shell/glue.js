@@ -150,8 +150,8 @@ GT.text = function (s, x, y, size, bold, align, mode, width) {
 // The font is in the bundle; nothing is drawn before both weights are in.
 GT.fontsReady = Promise.all(
   [
-    ["Comfortaa-Regular.ttf", "400"],
-    ["Comfortaa-Bold.ttf", "700"],
+    ["Comfortaa-Regular.woff2", "400"],
+    ["Comfortaa-Bold.woff2", "700"],
   ].map(function (f) {
     return new FontFace(GT.fontFamily, "url(" + f[0] + ")", { weight: f[1] }).load().then(function (face) {
       document.fonts.add(face);
