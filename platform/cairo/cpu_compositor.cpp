@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/cairo/cairo_painter.h"
 #include "platform/cairo/pixel_blend.h"
@@ -22,6 +23,32 @@ void clipTo(cairo_t* cr, const std::vector<PixelBox>& boxes) {
 
 blend::Target targetOf(cairo_surface_t* s) {
     return {cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s)};
+}
+
+// The pixels of `box` from `source` but those whose centres lie inside `skip`: a picture
+// composited over them later writes them whole.
+void copyAround(blend::Target t, const PixelBox& box, const std::uint8_t* source, int stride,
+                const blend::Disc& skip) {
+    const auto copyRow = [&](int y, int from, int to) {
+        const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * stride + from * 4;
+        std::memcpy(t.data + static_cast<std::ptrdiff_t>(y) * t.stride + from * 4, source + at,
+                    static_cast<std::size_t>(to - from) * 4);
+    };
+    for (int y = box.y; y < box.bottom(); ++y) {
+        const double dy = y + 0.5 - skip.y;
+        const double half2 = skip.radius * skip.radius - dy * dy;
+        int from = box.right(), to = box.right();
+        if (half2 > 0) {
+            const double half = std::sqrt(half2);
+            // Columns whose centres are strictly inside, a column less either side for rounding.
+            from = std::clamp(static_cast<int>(std::floor(skip.x - half - 0.5)) + 2, box.x,
+                              box.right());
+            to =
+                std::clamp(static_cast<int>(std::ceil(skip.x + half - 0.5)) - 1, from, box.right());
+        }
+        if (from > box.x) copyRow(y, box.x, from);
+        if (box.right() > to) copyRow(y, to, box.right());
+    }
 }
 
 bool sameSize(cairo_surface_t* a, cairo_surface_t* b) {
@@ -159,6 +186,23 @@ void CpuCompositor::compose(cairo_surface_t* into, const FrameList& frame, std::
         ready.sampling = blend::samplingFor(p.place, p.left, p.top, ready.extents);
         ready.hole = holeOver(frame, k, end);
     }
+    // A turned disc opaque about its middle writes those pixels whole whatever lies under them:
+    // they need nothing copied from the base first.
+    std::vector<blend::Disc>& solid = solid_;
+    solid.clear();
+    for (std::size_t k = first; base && k < end; ++k) {
+        const FramePaint& p = frame.paints[k];
+        const Prepared& ready = prepared_[k - first];
+        if (!ready.image || p.upright || !p.clipped) continue;
+        const Affine& m = p.place;
+        // Only turned, neither grown nor sheared: a sample that far in reads only opaque pixels.
+        if (std::abs(m.xx - m.yy) > 1e-9 || std::abs(m.xy + m.yx) > 1e-9 ||
+            std::abs(m.xx * m.xx + m.yx * m.yx - 1) > 1e-9) {
+            continue;
+        }
+        const double r = ready.image->opaqueRadius - 2;
+        if (r > 0) solid.push_back({m.x0, m.y0, r});
+    }
     // Every box from what lies under the paints, then each paint over all the boxes it meets:
     // the same pixels as box after box, a picture's pixels read once, and a layer drawn by
     // cairo drawn once through all of them rather than once for each.
@@ -169,8 +213,21 @@ void CpuCompositor::compose(cairo_surface_t* into, const FrameList& frame, std::
         if (box.empty()) continue;
         inside.push_back(box);
         if (base) {
-            blend::copy(t, box, cairo_image_surface_get_data(base),
-                        cairo_image_surface_get_stride(base));
+            const blend::Disc* skip = nullptr;
+            for (const blend::Disc& d : solid) {
+                if (d.x + d.radius > box.x && d.x - d.radius < box.right() &&
+                    d.y + d.radius > box.y && d.y - d.radius < box.bottom() &&
+                    (!skip || d.radius > skip->radius)) {
+                    skip = &d;
+                }
+            }
+            if (skip) {
+                copyAround(t, box, cairo_image_surface_get_data(base),
+                           cairo_image_surface_get_stride(base), *skip);
+            } else {
+                blend::copy(t, box, cairo_image_surface_get_data(base),
+                            cairo_image_surface_get_stride(base));
+            }
         } else {
             blend::clear(t, box);
         }
