@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/cairo/cairo_painter.h"
 #include "platform/cairo/pixel_blend.h"
@@ -26,16 +25,14 @@ blend::Target targetOf(cairo_surface_t* s) {
 }
 
 // The pixels of `box` from `source` but those whose centres lie inside `skip`: a picture
-// composited over them later writes them whole.
+// composited over them later writes them whole. Found a few rows at a time, as the chord of the
+// row farthest from the middle: what is left for the rest of them is copied all the same.
 void copyAround(blend::Target t, const PixelBox& box, const std::uint8_t* source, int stride,
                 const blend::Disc& skip) {
-    const auto copyRow = [&](int y, int from, int to) {
-        const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * stride + from * 4;
-        std::memcpy(t.data + static_cast<std::ptrdiff_t>(y) * t.stride + from * 4, source + at,
-                    static_cast<std::size_t>(to - from) * 4);
-    };
-    for (int y = box.y; y < box.bottom(); ++y) {
-        const double dy = y + 0.5 - skip.y;
+    constexpr int kRows = 4;
+    for (int y = box.y; y < box.bottom(); y += kRows) {
+        const int rows = std::min(kRows, box.bottom() - y);
+        const double dy = std::max(std::abs(y + 0.5 - skip.y), std::abs(y + rows - 0.5 - skip.y));
         const double half2 = skip.radius * skip.radius - dy * dy;
         int from = box.right(), to = box.right();
         if (half2 > 0) {
@@ -46,8 +43,8 @@ void copyAround(blend::Target t, const PixelBox& box, const std::uint8_t* source
             to =
                 std::clamp(static_cast<int>(std::ceil(skip.x + half - 0.5)) - 1, from, box.right());
         }
-        if (from > box.x) copyRow(y, box.x, from);
-        if (box.right() > to) copyRow(y, to, box.right());
+        if (from > box.x) blend::copy(t, {box.x, y, from - box.x, rows}, source, stride);
+        if (box.right() > to) blend::copy(t, {to, y, box.right() - to, rows}, source, stride);
     }
 }
 
@@ -215,9 +212,10 @@ void CpuCompositor::compose(cairo_surface_t* into, const FrameList& frame, std::
         if (base) {
             const blend::Disc* skip = nullptr;
             for (const blend::Disc& d : solid) {
-                if (d.x + d.radius > box.x && d.x - d.radius < box.right() &&
-                    d.y + d.radius > box.y && d.y - d.radius < box.bottom() &&
-                    (!skip || d.radius > skip->radius)) {
+                // The box's point nearest the disc's middle lies inside it.
+                const double nx = std::clamp(d.x, box.x + 0.5, box.right() - 0.5) - d.x;
+                const double ny = std::clamp(d.y, box.y + 0.5, box.bottom() - 0.5) - d.y;
+                if (nx * nx + ny * ny < d.radius * d.radius && (!skip || d.radius > skip->radius)) {
                     skip = &d;
                 }
             }
