@@ -195,6 +195,93 @@ TEST(CpuCompositor, ATurnedPictureUnderAnOpaqueDiscComesOutAsCairoPaintsIt) {
     EXPECT_EQ(largestDifference(byCairo.get(), composited.get()), 0);
 }
 
+// A turned disc opaque about its middle over a still underlay, turned on from frame to frame:
+// what the underlay is not copied under for it must be the disc's own opaque middle, whatever
+// the turn, and only while the disc keeps its size (shrunk, its middle no longer reaches as far).
+TEST(CpuCompositor, AnOpaqueTurnedMiddleOverTheUnderlayIsTheFrameAfresh) {
+    constexpr int kSide = 240, kDisc = 200;
+    const Surface backdrop = noisyImage(kSide, kSide, 7);
+    const Surface disc = noisyImage(kDisc, kDisc, 9);
+    {
+        // Noise about an opaque middle, nothing beyond the rim.
+        cairo_t* cr = cairo_create(disc.get());
+        cairo_set_source_rgba(cr, 0.3, 0.5, 0.7, 1);
+        cairo_arc(cr, kDisc / 2.0, kDisc / 2.0, 60, 0, 2 * std::numbers::pi);
+        cairo_fill(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_arc(cr, kDisc / 2.0, kDisc / 2.0, 98, 0, 2 * std::numbers::pi);
+        cairo_rectangle(cr, kDisc, 0, -kDisc, kDisc);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(disc.get());
+    }
+    PictureImage discImage = pictureOf(disc.get());
+    discImage.opaqueRadius = blend::opaqueRadius(discImage, kDisc / 2.0, kDisc / 2.0);
+    ASSERT_GT(discImage.opaqueRadius, 55);
+
+    struct Case {
+        const char* what;
+        double scale;
+    };
+    for (const Case c : {Case{"at its own size", 1.0}, Case{"shrunk", 0.6}}) {
+        SCOPED_TRACE(c.what);
+        const auto frameAt = [&](double degrees) {
+            cairo_matrix_t m;
+            cairo_matrix_init_translate(&m, 120.4, 119.7);
+            cairo_matrix_rotate(&m, degrees * std::numbers::pi / 180);
+            cairo_matrix_scale(&m, c.scale, c.scale);
+            FrameList frame;
+            frame.stage = {0, 0, kSide, kSide};
+            FramePaint under;
+            under.picture = 1;
+            under.upright = true;
+            under.box = frame.stage;
+            under.signature = 1;
+            FramePaint turned;
+            turned.picture = 2;
+            turned.place = {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+            turned.left = turned.top = -kDisc / 2;
+            const int half = static_cast<int>(std::ceil(kDisc / 2.0 * c.scale)) + 2;
+            turned.box = {120 - half, 120 - half, 2 * half, 2 * half};
+            turned.clipped = true;
+            turned.signature = 100 + static_cast<std::uint64_t>(degrees);
+            frame.paints = {under, turned};
+            frame.whole = false;
+            frame.changed = {turned.box};
+            return frame;
+        };
+        CpuCompositor kept;
+        kept.addPicture(1, pictureOf(backdrop.get()));
+        kept.addPicture(2, discImage);
+        FrameList first = frameAt(0);
+        first.whole = true;
+        ASSERT_TRUE(kept.keep(first));
+        for (const double degrees : {17.0, 45.0, 71.0, 130.0}) {
+            SCOPED_TRACE(degrees);
+            const FrameList frame = frameAt(degrees);
+            ASSERT_TRUE(kept.keep(frame));
+            ASSERT_FALSE(kept.changedAll());
+            ASSERT_EQ(kept.underlaid(), 1u);
+            CpuCompositor fresh;
+            fresh.addPicture(1, pictureOf(backdrop.get()));
+            fresh.addPicture(2, discImage);
+            FrameList whole = frame;
+            whole.whole = true;
+            ASSERT_TRUE(fresh.keep(whole));
+            const Surface a(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide));
+            const Surface b(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide));
+            cairo_t* ca = cairo_create(a.get());
+            kept.copyTo(ca, false);
+            cairo_destroy(ca);
+            cairo_t* cb = cairo_create(b.get());
+            fresh.copyTo(cb, false);
+            cairo_destroy(cb);
+            EXPECT_EQ(largestDifference(a.get(), b.get()), 0);
+        }
+    }
+}
+
 // Level 3 with its train turning, composited frame after frame over the last one: on the
 // target's own pixels, as a window's are, and in the compositor's own frame, copied to a target
 // it cannot composite on (here a group).

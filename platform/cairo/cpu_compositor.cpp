@@ -24,6 +24,30 @@ blend::Target targetOf(cairo_surface_t* s) {
     return {cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s)};
 }
 
+// The pixels of `box` from `source` but those whose centres lie inside `skip`: a picture
+// composited over them later writes them whole. Found a few rows at a time, as the chord of the
+// row farthest from the middle: what is left for the rest of them is copied all the same.
+void copyAround(blend::Target t, const PixelBox& box, const std::uint8_t* source, int stride,
+                const blend::Disc& skip) {
+    constexpr int kRows = 4;
+    for (int y = box.y; y < box.bottom(); y += kRows) {
+        const int rows = std::min(kRows, box.bottom() - y);
+        const double dy = std::max(std::abs(y + 0.5 - skip.y), std::abs(y + rows - 0.5 - skip.y));
+        const double half2 = skip.radius * skip.radius - dy * dy;
+        int from = box.right(), to = box.right();
+        if (half2 > 0) {
+            const double half = std::sqrt(half2);
+            // Columns whose centres are strictly inside, a column less either side for rounding.
+            from = std::clamp(static_cast<int>(std::floor(skip.x - half - 0.5)) + 2, box.x,
+                              box.right());
+            to =
+                std::clamp(static_cast<int>(std::ceil(skip.x + half - 0.5)) - 1, from, box.right());
+        }
+        if (from > box.x) blend::copy(t, {box.x, y, from - box.x, rows}, source, stride);
+        if (box.right() > to) blend::copy(t, {to, y, box.right() - to, rows}, source, stride);
+    }
+}
+
 bool sameSize(cairo_surface_t* a, cairo_surface_t* b) {
     return cairo_image_surface_get_width(a) == cairo_image_surface_get_width(b) &&
            cairo_image_surface_get_height(a) == cairo_image_surface_get_height(b);
@@ -159,6 +183,23 @@ void CpuCompositor::compose(cairo_surface_t* into, const FrameList& frame, std::
         ready.sampling = blend::samplingFor(p.place, p.left, p.top, ready.extents);
         ready.hole = holeOver(frame, k, end);
     }
+    // A turned disc opaque about its middle writes those pixels whole whatever lies under them:
+    // they need nothing copied from the base first.
+    std::vector<blend::Disc>& solid = solid_;
+    solid.clear();
+    for (std::size_t k = first; base && k < end; ++k) {
+        const FramePaint& p = frame.paints[k];
+        const Prepared& ready = prepared_[k - first];
+        if (!ready.image || p.upright || !p.clipped) continue;
+        const Affine& m = p.place;
+        // Only turned, neither grown nor sheared: a sample that far in reads only opaque pixels.
+        if (std::abs(m.xx - m.yy) > 1e-9 || std::abs(m.xy + m.yx) > 1e-9 ||
+            std::abs(m.xx * m.xx + m.yx * m.yx - 1) > 1e-9) {
+            continue;
+        }
+        const double r = ready.image->opaqueRadius - 2;
+        if (r > 0) solid.push_back({m.x0, m.y0, r});
+    }
     // Every box from what lies under the paints, then each paint over all the boxes it meets:
     // the same pixels as box after box, a picture's pixels read once, and a layer drawn by
     // cairo drawn once through all of them rather than once for each.
@@ -169,8 +210,22 @@ void CpuCompositor::compose(cairo_surface_t* into, const FrameList& frame, std::
         if (box.empty()) continue;
         inside.push_back(box);
         if (base) {
-            blend::copy(t, box, cairo_image_surface_get_data(base),
-                        cairo_image_surface_get_stride(base));
+            const blend::Disc* skip = nullptr;
+            for (const blend::Disc& d : solid) {
+                // The box's point nearest the disc's middle lies inside it.
+                const double nx = std::clamp(d.x, box.x + 0.5, box.right() - 0.5) - d.x;
+                const double ny = std::clamp(d.y, box.y + 0.5, box.bottom() - 0.5) - d.y;
+                if (nx * nx + ny * ny < d.radius * d.radius && (!skip || d.radius > skip->radius)) {
+                    skip = &d;
+                }
+            }
+            if (skip) {
+                copyAround(t, box, cairo_image_surface_get_data(base),
+                           cairo_image_surface_get_stride(base), *skip);
+            } else {
+                blend::copy(t, box, cairo_image_surface_get_data(base),
+                            cairo_image_surface_get_stride(base));
+            }
         } else {
             blend::clear(t, box);
         }

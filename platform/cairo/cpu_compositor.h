@@ -98,6 +98,7 @@ class CpuCompositor final : public Compositor {
     };
     std::vector<Prepared> prepared_;
     std::vector<PixelBox> inside_, wheres_;  // the boxes being composited, and a paint's share
+    std::vector<blend::Disc> solid_;         // where turned discs write every pixel whole
 };
 
 }  // namespace gt

@@ -346,9 +346,11 @@ PictureSource::Drawn StageRenderer::Pictures::draw(const art::Layer& layer,
                                                     c.width * scale, c.height * scale});
     }
     // A picture that does not turn may hide a turning one below it in its middle, as a
-    // button's face hides its turning rim.
-    const double radius =
-        layer.turns ? 0 : blend::opaqueRadius(pictureOf(surface.get()), -area.x, -area.y);
+    // button's face hides its turning rim; a turning disc's opaque middle, the same at every
+    // angle, hides what lies under it.
+    const double radius = layer.turns && !layer.round
+                              ? 0
+                              : blend::opaqueRadius(pictureOf(surface.get()), -area.x, -area.y);
     drawn.opaqueRadius = radius;
     if (layer.round && layer.turns) {
         // Turned, it touches the device only about the pixels that are not clear.

@@ -170,11 +170,28 @@ class Screen {
             fresh = true;
         }
         if (frame.whole) fresh = true;
+        // The texture keeps what it was given; the window may have lost what it showed.
+        const bool exposed = std::exchange(invalid_, false);
         picture.drawFrame(cr_, frame.stage, place, smooth, !fresh);
+        // An overlay is drawn over the frame wherever it is, outside what the stage changed too.
+        const bool whole = fresh || frame.overlay || picture.renderer().changedAll() ||
+                           picture.renderer().paintedBars();
         if (frame.overlay) drawOverlay(*frame.overlay, place);
         cairo_surface_flush(surface_);
-        SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(surface_),
-                          cairo_image_surface_get_stride(surface_));
+        const unsigned char* data = cairo_image_surface_get_data(surface_);
+        const int stride = cairo_image_surface_get_stride(surface_);
+        if (whole) {
+            SDL_UpdateTexture(texture_, nullptr, data, stride);
+        } else {
+            // Only what changed goes up to the texture: a frame's boxes are a few percent of it.
+            const std::vector<SDL_Rect>& boxes = changedBoxes(picture);
+            if (boxes.empty() && !exposed) return;
+            for (const SDL_Rect& r : boxes) {
+                SDL_UpdateTexture(texture_, &r,
+                                  data + static_cast<std::ptrdiff_t>(r.y) * stride + r.x * 4,
+                                  stride);
+            }
+        }
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
     }
@@ -254,6 +271,14 @@ class Screen {
             return;
         }
         // Only what changed goes to the display; a still frame sends nothing.
+        changedBoxes(picture);
+        if (!damage_.empty()) {
+            SDL_UpdateWindowSurfaceRects(window_, damage_.data(), static_cast<int>(damage_.size()));
+        }
+    }
+
+    // What the last frame changed, clipped to the window's pixels.
+    const std::vector<SDL_Rect>& changedBoxes(const Picture& picture) {
         damage_.clear();
         for (const cairo_rectangle_int_t& r : picture.renderer().changedRects()) {
             const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
@@ -261,9 +286,7 @@ class Screen {
             const int y1 = std::min(r.y + r.height, textureSize_.height);
             if (x1 > x0 && y1 > y0) damage_.push_back({x0, y0, x1 - x0, y1 - y0});
         }
-        if (!damage_.empty()) {
-            SDL_UpdateWindowSurfaceRects(window_, damage_.data(), static_cast<int>(damage_.size()));
-        }
+        return damage_;
     }
 
     void drawOverlay(const Overlay& overlay, const StagePlace& place) {
