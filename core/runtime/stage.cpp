@@ -191,6 +191,10 @@ struct Stage::Impl {
     void updateTweens(std::int64_t nowUs);
 
     void dispatch(Event e, ClipId target, InputEvent ev);
+    // Calls f on each live listener of `list` there at the start. Listeners removed meanwhile
+    // are only marked, so indices hold; ones added land past the end and wait for the next.
+    template <class F>
+    void eachListener(ListenerList& list, F f);
     void compactListeners();
     // Anything that changes the stage by itself from one tick to the next.
     bool moving() const;
@@ -372,10 +376,8 @@ void Stage::Impl::updateTweens(std::int64_t nowUs) {
     std::erase_if(tweens, stale);
 }
 
-void Stage::Impl::dispatch(Event e, ClipId target, InputEvent ev) {
-    ListenerList& list = clips[target].listeners[eventIndex(e)];
-    if (list.empty()) return;
-    ev.target = target;
+template <class F>
+void Stage::Impl::eachListener(ListenerList& list, F f) {
     ++dispatchDepth;
     struct Depth {
         Impl& m;
@@ -383,12 +385,18 @@ void Stage::Impl::dispatch(Event e, ClipId target, InputEvent ev) {
             if (--m.dispatchDepth == 0 && m.listenersDirty) m.compactListeners();
         }
     } depth{*this};
-    // Listeners removed meanwhile are only marked, so indices hold; ones added land past `n`.
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         Listener& l = *list[i];
-        if (l.live) l.fn(ev);
+        if (l.live) f(l);
     }
+}
+
+void Stage::Impl::dispatch(Event e, ClipId target, InputEvent ev) {
+    ListenerList& list = clips[target].listeners[eventIndex(e)];
+    if (list.empty()) return;
+    ev.target = target;
+    eachListener(list, [&](Listener& l) { l.fn(ev); });
 }
 
 bool Stage::Impl::moving() const {
@@ -424,19 +432,9 @@ void Stage::Impl::tickUnseen(std::int64_t thisTick) {
 }
 
 void Stage::Impl::skipped(std::int64_t ticks) {
-    ListenerList& list = clips[0].listeners[eventIndex(Event::Tick)];
-    ++dispatchDepth;
-    struct Depth {
-        Impl& m;
-        ~Depth() {
-            if (--m.dispatchDepth == 0 && m.listenersDirty) m.compactListeners();
-        }
-    } depth{*this};
-    const std::size_t n = list.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Listener& l = *list[i];
-        if (l.live && l.rest.skipped) l.rest.skipped(ticks);
-    }
+    eachListener(clips[0].listeners[eventIndex(Event::Tick)], [&](Listener& l) {
+        if (l.rest.skipped) l.rest.skipped(ticks);
+    });
 }
 
 void Stage::Impl::compactListeners() {
