@@ -12,7 +12,7 @@ import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
 import { fileURLToPath } from "node:url";
-import { start, phone, openGame, probe, tap, toLevelOne, winLevelOne, waitForClip, waitForFrame, waitUntil } from "../tests/web/support.mjs";
+import { start, phone, openGame, openSeeded, probe, tap, toLevelOne, winLevelOne, waitForClip, waitForFrame, waitUntil } from "../tests/web/support.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 const args = process.argv.slice(2);
@@ -188,14 +188,7 @@ async function stillScreens(env, out) {
 // starts levels 2 to 21 in turn from the level select, leaving each by its menu.
 async function canvasMemory(env, out) {
   const stats = Array.from({ length: 55 }, (_, k) => (k === 0 ? 2 : k <= 21 ? 5 : k === 22 ? 2 : 1));
-  const context = await env.browser.newContext(phone);
-  await context.addInitScript((record) => {
-    if (!sessionStorage.getItem("seeded")) {
-      localStorage.setItem("zynhutei88", record);
-      sessionStorage.setItem("seeded", "1");
-    }
-  }, JSON.stringify({ stats, hints: 3 }));
-  const game = await openGame(env, { context });
+  const game = await openSeeded(env, { stats, hints: 3 });
   out.canvasStartMB = await canvasMB(game.page);
   await tap(game, "mainMenu_mc/play_btn");
   const width = game.page.viewportSize().width;

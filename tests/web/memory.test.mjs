@@ -7,7 +7,7 @@
 //   level 1 to 50  flat: each level within 5 MB of level 1
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { start, openGame, phone, probe, state, tap, waitUntil } from "./support.mjs";
+import { start, openSeeded, probe, state, tap, waitUntil } from "./support.mjs";
 
 let env;
 before(async () => (env = await start()));
@@ -53,14 +53,7 @@ async function openLevel(game, level) {
 
 test("the canvases' memory stays under 40 MB and flat from level 1 to level 50", async () => {
   const stats = Array.from({ length: 55 }, (_, k) => (k === 0 ? 2 : 5));
-  const context = await env.browser.newContext(phone);
-  await context.addInitScript((record) => {
-    if (!sessionStorage.getItem("seeded")) {
-      localStorage.setItem("zynhutei88", record);
-      sessionStorage.setItem("seeded", "1");
-    }
-  }, JSON.stringify({ stats, hints: 3 }));
-  const game = await openGame(env, { context });
+  const game = await openSeeded(env, { stats, hints: 3 });
   const bytes = [];
   await press(game, "mainMenu_mc/play_btn");
   for (let level = 1; level <= 50; ++level) {

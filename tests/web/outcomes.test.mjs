@@ -2,7 +2,7 @@
 // panel's restart starts it again.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { start, openGame, phone, tap, drag, probe, state, waitForClip, waitUntil, toLevelOne } from "./support.mjs";
+import { start, openGame, openSeeded, tap, drag, probe, state, waitForClip, waitUntil, toLevelOne } from "./support.mjs";
 
 let env;
 before(async () => (env = await start()));
@@ -13,14 +13,7 @@ after(async () => env && (await env.stop()));
 // over the storage whenever the page is hidden, a reload included.
 async function seeded(level) {
   const stats = Array.from({ length: 55 }, (_, k) => (k === 0 ? 2 : k < level ? 5 : k === level ? 2 : 1));
-  const context = await env.browser.newContext(phone);
-  await context.addInitScript((record) => {
-    if (!sessionStorage.getItem("seeded")) {
-      localStorage.setItem("zynhutei88", record);
-      sessionStorage.setItem("seeded", "1");
-    }
-  }, JSON.stringify({ stats, hints: 3 }));
-  return openGame(env, { context });
+  return openSeeded(env, { stats, hints: 3 });
 }
 
 test("a lost level restarts by itself", async () => {

@@ -2,7 +2,7 @@
 // screen, and the progress still there after a reload.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { start, openGame, tap, drag, probe, state, toLevelOne, winLevelOne, waitForFrame, waitUntil } from "./support.mjs";
+import { start, openGame, tap, drag, probe, state, toLevelOne, winLevelOne, waitForFrame, waitUntil, setHidden } from "./support.mjs";
 
 let env;
 before(async () => (env = await start()));
@@ -88,12 +88,7 @@ test("a hidden page pauses and writes the progress", async () => {
   await tap(game, "mainMenu_mc/play_btn");
   await game.page.evaluate(() => localStorage.removeItem("zynhutei88"));
   // What the browser does when the tab goes to the background, and back.
-  const show = (hidden) =>
-    game.page.evaluate((h) => {
-      Object.defineProperty(document, "hidden", { value: h, configurable: true });
-      Object.defineProperty(document, "visibilityState", { value: h ? "hidden" : "visible", configurable: true });
-      document.dispatchEvent(new Event("visibilitychange"));
-    }, hidden);
+  const show = (hidden) => setHidden(game, hidden);
   await show(true);
   assert.notEqual(await game.page.evaluate(() => localStorage.getItem("zynhutei88")), null, "written when hidden");
   const hiddenAt = (await state(game.page)).ticks;

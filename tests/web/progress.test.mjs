@@ -3,7 +3,7 @@
 // its own before it is written over.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { start, openGame, phone, tap, drag, probe, state, waitUntil, waitForFrame, toLevelOne, winLevelOne } from "./support.mjs";
+import { start, openGame, phone, tap, drag, probe, state, waitUntil, waitForFrame, toLevelOne, winLevelOne, setHidden } from "./support.mjs";
 
 let env;
 before(async () => (env = await start()));
@@ -12,19 +12,9 @@ after(async () => env && (await env.stop()));
 const KEY = "zynhutei88";
 const stored = async (game) => JSON.parse(await game.page.evaluate((k) => localStorage.getItem(k), KEY));
 
-// What the browser does when the tab goes to the background: the game saves.
-const hide = (game) =>
-  game.page.evaluate(() => {
-    Object.defineProperty(document, "hidden", { value: true, configurable: true });
-    Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
-    document.dispatchEvent(new Event("visibilitychange"));
-  });
-const unhide = (game) =>
-  game.page.evaluate(() => {
-    Object.defineProperty(document, "hidden", { value: false, configurable: true });
-    Object.defineProperty(document, "visibilityState", { value: "visible", configurable: true });
-    document.dispatchEvent(new Event("visibilitychange"));
-  });
+// The tab to the background, where the game saves, and back.
+const hide = (game) => setHidden(game, true);
+const unhide = (game) => setHidden(game, false);
 
 test("two tabs: neither loses the other's win", async () => {
   const context = await env.browser.newContext(phone);

@@ -2,7 +2,7 @@
 // again brings them back, and the game plays on from there.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { start, openGame, phone, tap, probe, state, waitUntil, waitForClip } from "./support.mjs";
+import { start, openGame, setHidden, phone, tap, probe, state, waitUntil, waitForClip } from "./support.mjs";
 
 let env;
 before(async () => (env = await start()));
@@ -78,12 +78,7 @@ test("a page shown again draws, and sleeps again once still", async () => {
   const game = await openGame(env);
   await tap(game, "mainMenu_mc/options_btn");
   await waitForClip(game.page, "options_mc/back_btn");
-  const show = (hidden) =>
-    game.page.evaluate((h) => {
-      Object.defineProperty(document, "hidden", { value: h, configurable: true });
-      Object.defineProperty(document, "visibilityState", { value: h ? "hidden" : "visible", configurable: true });
-      document.dispatchEvent(new Event("visibilitychange"));
-    }, hidden);
+  const show = (hidden) => setHidden(game, hidden);
   await show(true);
   await countFrames(game.page);
   await show(false);

@@ -81,6 +81,29 @@ export async function openGame(env, { context, query = "" } = {}) {
   return game;
 }
 
+// A phone-sized page on the game whose storage holds `record` (the progress as the game stores
+// it) before the game starts. It is put there once: the game writes its own progress over the
+// storage whenever the page is hidden, a reload included.
+export async function openSeeded(env, record) {
+  const context = await env.browser.newContext(phone);
+  await context.addInitScript((text) => {
+    if (!sessionStorage.getItem("seeded")) {
+      localStorage.setItem("zynhutei88", text);
+      sessionStorage.setItem("seeded", "1");
+    }
+  }, JSON.stringify(record));
+  return openGame(env, { context });
+}
+
+// What the browser does when the tab goes to the background (hidden) or comes back.
+export function setHidden(game, hidden) {
+  return game.page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { value: h, configurable: true });
+    Object.defineProperty(document, "visibilityState", { value: h ? "hidden" : "visible", configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+}
+
 export async function waitForFrame(page) {
   await page.waitForFunction(() => globalThis.GT && GT.firstFrameMs > 0, null, { timeout: 15000 });
 }
