@@ -70,5 +70,5 @@ test("the canvases' memory stays under 40 MB and flat from level 1 to level 50",
     assert.ok(Math.abs(bytes[level] - bytes[1]) <= 5 * MB, "level " + level + " against level 1: " + shown);
   }
   assert.deepEqual(game.errors, []);
-  await context.close();
+  await game.context.close();
 });
